@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/canvas.h"
+#include "core/plot_parameters.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace core {
+
+// Pen colour of a graph by its index: 1 red, 2 green, 3 blue, 4 yellow, 5 gray, 6 purple,
+// 7 maroon, 8 fuchsia, any other value black.
+Color GraphColors(std::int32_t graphColorIndex);
+
+// Draws one graph over what the picture holds: labels, axes, the curve and the dotted grid of one
+// second by one unit, in the colour chosen by graphColorIndex, which it advances by one.
+// tmaxText is the tmax field's text as typed; decimalSeparator is the locale's, used by the y
+// labels in exponent form. A FloatFault stops the drawing where it arose; what was drawn and the
+// index reached stay.
+void DrawGraph(Canvas &picture, const TPlotParameters &params, std::string_view tmaxText,
+               std::int32_t &graphColorIndex, std::string_view decimalSeparator = ".");
+
+} // namespace core

@@ -1,0 +1,12 @@
+#include "ui/fonts.h"
+
+#include <QFont>
+
+namespace ui {
+
+void InstallFontSubstitutes()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+}
+
+} // namespace ui
