@@ -46,6 +46,6 @@ Extended Sine(Extended x);
 // 10^15 ("3", "-3", "120"); from 10^15 on, exponent form with the digits rounded half up to 15
 // significant digits and trailing zeros dropped ("1E15", "1.2E18", "-9.22337203685478E18").
 // decimalSeparator is the locale's.
-std::string WholeNumberToText(Extended x, std::string_view decimalSeparator = ".");
+std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator = ".");
 
 } // namespace core

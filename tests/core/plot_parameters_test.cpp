@@ -1,0 +1,119 @@
+#include "core/plot_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using core::Extended;
+using core::FloatFault;
+using core::InputField;
+
+namespace {
+
+struct Texts {
+    const char *T, *fi, *a, *tmax;
+};
+
+struct Rejection {
+    Texts in;
+    InputField field;
+    const char *message;
+};
+
+// The first wrong field in the order T, fi, a, tmax is the one reported.
+const Rejection kRejections[] = {
+    {{"0", "1", "2.5", "5"}, InputField::Edit2, "Chybně zadaný údaj T"},
+    {{"-3", "1", "2.5", "5"}, InputField::Edit2, "Chybně zadaný údaj T"},
+    {{".", "1", "2.5", "5"}, InputField::Edit2, "Chybně zadaný údaj T"},
+    {{"-0", "1", "2.5", "5"}, InputField::Edit2, "Chybně zadaný údaj T"},
+    {{"", "", "", ""}, InputField::Edit2, "Chybně zadaný údaj T"},
+    {{"x", "1", "0", "5"}, InputField::Edit2, "Chybně zadaný údaj T"},
+    {{"3", "", "2.5", ""}, InputField::Edit3, "Chybně zadaný údaj fi"},
+    {{"3", "1,5", "2.5", "5"}, InputField::Edit3, "Chybně zadaný údaj fi"},
+    {{"3", "1e4933", "2.5", "5"}, InputField::Edit3, "Chybně zadaný údaj fi"},
+    {{"3", "1", "0.99", "5"}, InputField::Edit1, "Chybně zadaný údaj a"},
+    {{"3", "1", "0", "5"}, InputField::Edit1, "Chybně zadaný údaj a"},
+    {{"3", "1", "-2", "5"}, InputField::Edit1, "Chybně zadaný údaj a"},
+    {{"3", "1", "2,5", "5"}, InputField::Edit1, "Chybně zadaný údaj a"},
+    {{"3", "1", "2.5", "0"}, InputField::Edit5, "Chybně zadaný údaj tmax"},
+    {{"3", "1", "2.5", "-1"}, InputField::Edit5, "Chybně zadaný údaj tmax"},
+    {{"3", "1", "2.5", "5 "}, InputField::Edit5, "Chybně zadaný údaj tmax"},
+    {{"3", "1", "2.5", "   "}, InputField::Edit5, "Chybně zadaný údaj tmax"},
+};
+
+TEST(ReadPlotParameters, ReportsTheFirstWrongFieldInTheOrderTFiATmax)
+{
+    for (const auto &c : kRejections) {
+        SCOPED_TRACE(std::string(c.in.T) + "|" + c.in.fi + "|" + c.in.a + "|" + c.in.tmax);
+        const auto r = core::ReadPlotParameters(c.in.T, c.in.fi, c.in.a, c.in.tmax);
+        ASSERT_TRUE(std::holds_alternative<core::InputError>(r));
+        const auto &e = std::get<core::InputError>(r);
+        EXPECT_EQ(e.field, c.field);
+        EXPECT_EQ(e.message, c.message);
+    }
+}
+
+TEST(ReadPlotParameters, TheStartValuesGiveTheDerivedValues)
+{
+    const auto r = core::ReadPlotParameters("3", "1", "2.5", "5");
+    ASSERT_TRUE(std::holds_alternative<core::TPlotParameters>(r));
+    const auto &p = std::get<core::TPlotParameters>(r);
+    EXPECT_EQ(p.a, 2.5L);
+    EXPECT_EQ(p.T, 3.0L);
+    EXPECT_EQ(p.fi, 1.0L);
+    EXPECT_EQ(p.tmax, 5.0L);
+    EXPECT_EQ(p.om, 6.283185307179586477L / 3.0L);
+    EXPECT_EQ(p.phase, 3.1415926535897932385L);
+    EXPECT_EQ(p.tmin, 0.0L);
+    EXPECT_EQ(p.ymin, -3.0L);
+    EXPECT_EQ(p.ymax, 3.0L);
+}
+
+TEST(ReadPlotParameters, AcceptsTheBoundaryValues)
+{
+    const Texts accepted[] = {
+        {"0.5", "1", "2.5", "5"}, {"3", "-0.5", "2.5", "5"}, {"3", "0", "2.5", "5"},
+        {"3", "12", "2.5", "5"},  {"3", ".", "2.5", "5"},     {"3", "1", "1", "5"},
+        {" 3", "+1", "1e0", ".5"}, {"1e-4930", "1", "1", "1"},
+    };
+    for (const auto &t : accepted) {
+        SCOPED_TRACE(std::string(t.T) + "|" + t.fi + "|" + t.a + "|" + t.tmax);
+        EXPECT_TRUE(std::holds_alternative<core::TPlotParameters>(
+            core::ReadPlotParameters(t.T, t.fi, t.a, t.tmax)));
+    }
+}
+
+TEST(ReadPlotParameters, TheYRangeIsAFifthOfAAddedToA)
+{
+    // a*0.2 + a and 1.2*a differ in the last bit for this a; the range is the former.
+    const Extended a = 1.03125L;
+    const Extended expected = a * 0.2L + a;
+    ASSERT_NE(expected, 1.2L * a);
+    const auto r = core::ReadPlotParameters("3", "1", "1.03125", "5");
+    const auto &p = std::get<core::TPlotParameters>(r);
+    EXPECT_EQ(p.a, a);
+    EXPECT_EQ(p.ymax, expected);
+    EXPECT_EQ(p.ymin, -expected);
+}
+
+TEST(ReadPlotParameters, DerivedValuesBeyondTheRangeAreAnOverflowFault)
+{
+    const Texts overflowing[] = {
+        {"1e-4940", "1", "2.5", "5"}, // om = 2*pi / T
+        {"3", "1e4932", "2.5", "5"},  // phase = fi * pi
+        {"3", "-1e4932", "2.5", "5"},
+        {"3", "1", "1e4932", "5"},    // a*0.2 + a
+    };
+    for (const auto &t : overflowing) {
+        SCOPED_TRACE(std::string(t.T) + "|" + t.fi + "|" + t.a);
+        try {
+            core::ReadPlotParameters(t.T, t.fi, t.a, t.tmax);
+            ADD_FAILURE() << "no fault";
+        } catch (const FloatFault &f) {
+            EXPECT_EQ(f.kind(), FloatFault::Kind::Overflow);
+            EXPECT_STREQ(f.what(), "Floating point overflow");
+        }
+    }
+}
+
+} // namespace
