@@ -60,6 +60,7 @@ private:
     QPainter &painter();
     void endPainting();
     void applyPen();
+    void PlotThinLine(QPoint from, QPoint to);
     void painted();
 
     GeometrySource geometry_;
