@@ -2,6 +2,7 @@
 
 #include "core/extended.h"
 
+#include <cmath>
 #include <functional>
 
 namespace core {
@@ -29,10 +30,12 @@ void DrawTAxis(Canvas &picture, int width, int axisRow)
         picture.LineTo(i, axisRow);
 }
 
-// Calls draw(k, position(k)) for k = first, ..., last where position is nondecreasing in k.
-// With everyLine false, k runs only over the first k of each run of equal positions: a line drawn
+// Calls draw(position(k)) for k = first, ..., last, where position is nondecreasing in k.
+// With everyLine false, only the first k of each run of equal positions is drawn: a line drawn
 // again at the same place with the same pen changes no pixel, so the picture is the same and the
-// cost is bounded by the number of distinct positions, not by last - first.
+// cost is bounded by the number of distinct positions, not by last - first. The end of each run is
+// found from a linear estimate of position, corrected by galloping and bisection, so a rounding
+// error in the estimate costs a few more evaluations, never a wrong picture.
 void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
                      const std::function<std::int64_t(std::int64_t)> &position,
                      const std::function<void(std::int64_t)> &draw)
@@ -43,42 +46,67 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
         for (std::int64_t k = first;; ++k) {
             draw(position(k));
             if (k == last)
-                break;
-        }
-        return;
-    }
-    std::int64_t k = first;
-    for (;;) {
-        const std::int64_t here = position(k);
-        draw(here);
-        if (k == last)
-            return;
-        // Gallop to bracket the first k beyond this run, then bisect: lo stays in the run,
-        // hi is beyond it (or last + 1 when the run reaches the end).
-        std::int64_t lo = k;
-        std::int64_t step = 1;
-        std::int64_t hi = 0;
-        bool bounded = false;
-        while (!bounded) {
-            const std::int64_t probe = (last - lo > step) ? lo + step : last;
-            if (position(probe) != here) {
-                hi = probe;
-                bounded = true;
-            } else if (probe == last) {
                 return;
-            } else {
+        }
+    }
+    const std::int64_t firstPosition = position(first);
+    const std::int64_t lastPosition = position(last);
+    draw(firstPosition);
+    if (lastPosition == firstPosition)
+        return; // one run only
+    const Extended kPerPosition =
+        (static_cast<Extended>(last) - static_cast<Extended>(first)) /
+        (static_cast<Extended>(lastPosition) - static_cast<Extended>(firstPosition));
+
+    Int128 k = first;
+    std::int64_t here = firstPosition;
+    for (;;) {
+        // The run of `here` starts at k; find the first j in (k, last] with position(j) > here.
+        const Extended estimate =
+            std::ceil(static_cast<Extended>(here + 1 - firstPosition) * kPerPosition) +
+            static_cast<Extended>(first);
+        Int128 guess = estimate <= static_cast<Extended>(k + 1) ? k + 1
+                       : estimate >= static_cast<Extended>(last) ? Int128{last}
+                                                                 : static_cast<Int128>(estimate);
+        Int128 lo = k, hi = 0; // position(lo) == here < position(hi)
+        if (position(static_cast<std::int64_t>(guess)) > here) {
+            hi = guess;
+            for (Int128 step = 1;; step *= 2) {
+                const Int128 probe = hi - step;
+                if (probe <= k)
+                    break;
+                if (position(static_cast<std::int64_t>(probe)) > here) {
+                    hi = probe;
+                } else {
+                    lo = probe;
+                    break;
+                }
+            }
+        } else {
+            lo = guess;
+            for (Int128 step = 1;; step *= 2) {
+                const Int128 probe = lo + step < last ? lo + step : Int128{last};
+                if (position(static_cast<std::int64_t>(probe)) > here) {
+                    hi = probe;
+                    break;
+                }
+                if (probe == last)
+                    return; // cannot happen: position(last) > here
                 lo = probe;
-                step = step > (INT64_MAX / 2) ? INT64_MAX : step * 2;
             }
         }
         while (hi - lo > 1) {
-            const std::int64_t mid = lo + (hi - lo) / 2;
-            if (position(mid) == here)
-                lo = mid;
-            else
+            const Int128 mid = lo + (hi - lo) / 2;
+            if (position(static_cast<std::int64_t>(mid)) > here)
                 hi = mid;
+            else
+                lo = mid;
         }
         k = hi;
+        here = position(static_cast<std::int64_t>(k));
+        draw(here);
+        if (here == lastPosition)
+            return;
     }
 }
 

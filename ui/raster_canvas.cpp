@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -155,21 +156,18 @@ void RasterCanvas::LineTo(int x, int y)
     const QPoint to(x, y);
     ensureRaster();
     if (to != current_) {
-        if (penWidth_ <= 1) {
-            endPainting();
-            PlotThinLine(current_, to);
-        } else {
-            painter().drawLine(current_, to);
-        }
+        endPainting();
+        PlotLine(current_, to);
         painted();
     }
     current_ = to;
 }
 
-// A one-pixel line from `from` up to, but not including, `to` (Bresenham). A dotted line paints
-// one pixel in the pen colour, then two in the brush colour, counted from its start, so the same
-// line drawn twice gives the same pixels.
-void RasterCanvas::PlotThinLine(QPoint from, QPoint to)
+// A line from `from` up to, but not including, `to`, walked pixel by pixel (Bresenham). A pen of
+// width n paints n pixels across the line's main direction, from n / 2 before it. A dotted line
+// paints one pixel in the pen colour, then two in the brush colour, counted from its start, so the
+// same line drawn twice gives the same pixels.
+void RasterCanvas::PlotLine(QPoint from, QPoint to)
 {
     const QRgb pen = penColor_.rgb();
     const QRgb gap = brushColor_.rgb();
@@ -178,17 +176,111 @@ void RasterCanvas::PlotThinLine(QPoint from, QPoint to)
     const int h = image_.height();
     const qsizetype stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
     auto *bits = reinterpret_cast<QRgb *>(image_.bits());
+    const int across0 = -(penWidth_ / 2);
+    const int across1 = across0 + std::max(penWidth_, 1);
+
+    if (from.x() == to.x() || from.y() == to.y()) {
+        // Axis-parallel lines, all of the grid and the axes: walk the clipped part only.
+        const bool vertical = from.x() == to.x();
+        const int start = vertical ? from.y() : from.x();
+        const int end = vertical ? to.y() : to.x();
+        const int step = start < end ? 1 : -1;
+        const int limit = vertical ? h : w;
+        // pixels start, start + step, ..., end - step, clipped to [0, limit)
+        int first = start;
+        int last = end - step;
+        if (step > 0) {
+            first = std::max(first, 0);
+            last = std::min(last, limit - 1);
+        } else {
+            first = std::min(first, limit - 1);
+            last = std::max(last, 0);
+        }
+        if ((last - first) * step < 0)
+            return;
+        const int firstPhase = int((static_cast<long long>(first - start) * step) % 3);
+        for (int across = across0; across < across1; ++across) {
+            const int fixed = (vertical ? from.x() : from.y()) + across;
+            if (fixed < 0 || fixed >= (vertical ? w : h))
+                continue;
+            const qsizetype pixelStep = vertical ? stride * step : step;
+            QRgb *pixel = vertical ? bits + qsizetype(first) * stride + fixed
+                                   : bits + qsizetype(fixed) * stride + first;
+            int count = (last - first) * step + 1;
+            if (!dotted) {
+                for (; count > 0; --count, pixel += pixelStep)
+                    *pixel = pen;
+                continue;
+            }
+            int phase = firstPhase;
+            for (; phase != 0 && count > 0; --count, pixel += pixelStep)
+                *pixel = gap, phase = phase == 2 ? 0 : phase + 1;
+            for (; count >= 3; count -= 3) {
+                pixel[0] = pen;
+                pixel[pixelStep] = gap;
+                pixel[2 * pixelStep] = gap;
+                pixel += 3 * pixelStep;
+            }
+            for (phase = 0; count > 0; --count, pixel += pixelStep, ++phase)
+                *pixel = phase == 0 ? pen : gap;
+        }
+        return;
+    }
 
     const long long dx = std::llabs(static_cast<long long>(to.x()) - from.x());
     const long long dy = -std::llabs(static_cast<long long>(to.y()) - from.y());
+    const bool xMajor = dx >= -dy;
     const int sx = from.x() < to.x() ? 1 : -1;
     const int sy = from.y() < to.y() ? 1 : -1;
     long long err = dx + dy;
     int px = from.x();
     int py = from.y();
-    for (long long n = 0; px != to.x() || py != to.y(); ++n) {
-        if (px >= 0 && py >= 0 && px < w && py < h)
-            bits[py * stride + px] = (!dotted || n % 3 == 0) ? pen : gap;
+    int phase = 0; // position in the dot pattern: 0 is a dot
+    // Pixels across the line lie along y for a flat line and along x for a steep one.
+    const qsizetype acrossStep = xMajor ? stride : 1;
+    const auto plot = [&](int qx, int qy, QRgb colour) {
+        for (int across = across0; across < across1; ++across) {
+            const int ax = xMajor ? qx : qx + across;
+            const int ay = xMajor ? qy + across : qy;
+            if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h))
+                bits[ay * stride + ax] = colour;
+        }
+    };
+    const bool inside = std::min(from.x(), to.x()) >= 0 && std::max(from.x(), to.x()) < w &&
+                        std::min(from.y(), to.y()) + across0 >= 0 &&
+                        std::max(from.y(), to.y()) + across1 - 1 < h && xMajor;
+    const bool insideSteep = !xMajor && std::min(from.x(), to.x()) + across0 >= 0 &&
+                             std::max(from.x(), to.x()) + across1 - 1 < w &&
+                             std::min(from.y(), to.y()) >= 0 && std::max(from.y(), to.y()) < h;
+    if (inside || insideSteep) {
+        // Wholly inside the raster: a pointer walk, no clipping. The line has max(dx, |dy|)
+        // pixels before its end point.
+        const long long n = std::max(dx, -dy);
+        const qsizetype stepX = sx;
+        const qsizetype stepY = sy * stride;
+        QRgb *pixel = bits + qsizetype(py) * stride + px + across0 * acrossStep;
+        const int thickness = across1 - across0;
+        for (long long i = 0; i < n; ++i) {
+            const QRgb colour = (!dotted || phase == 0) ? pen : gap;
+            pixel[0] = colour;
+            for (int t = 1; t < thickness; ++t)
+                pixel[t * acrossStep] = colour;
+            phase = phase == 2 ? 0 : phase + 1;
+            const long long e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                pixel += stepX;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                pixel += stepY;
+            }
+        }
+        return;
+    }
+    while (px != to.x() || py != to.y()) {
+        plot(px, py, (!dotted || phase == 0) ? pen : gap);
+        phase = phase == 2 ? 0 : phase + 1;
         const long long e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

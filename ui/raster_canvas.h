@@ -15,9 +15,9 @@
 
 namespace ui {
 
-// The picture's raster on a QImage, drawn with QPainter: no antialiasing, copy mode, flat caps
-// (a line leaves out its end point), dotted lines with their gaps in the brush colour, opaque
-// text cells. The raster is created white, at the size the size source gives, by the first
+// The picture's raster on a QImage: lines walked pixel by pixel in copy mode, leaving out their
+// end point, dotted lines with their gaps in the brush colour; text on opaque cells and filled
+// rectangles drawn with QPainter. The raster is created white, at the size the size source gives, by the first
 // operation that touches it.
 class RasterCanvas : public core::Canvas {
 public:
@@ -60,7 +60,7 @@ private:
     QPainter &painter();
     void endPainting();
     void applyPen();
-    void PlotThinLine(QPoint from, QPoint to);
+    void PlotLine(QPoint from, QPoint to);
     void painted();
 
     GeometrySource geometry_;
