@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs (only those missing), then configures and builds
+# one CMake preset. Usage: scripts/setup.sh PRESET [run|test]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=${1:-dev}
+purpose=${2:-run}
+
+packages=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
+          libgtest-dev libgmock-dev libbenchmark-dev)
+if [ "$purpose" = test ]; then
+  packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
+             libclang-rt-14-dev dpkg-dev file locales)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
