@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -81,15 +82,38 @@ TEST(TextToFloat, TinyValuesBecomeDenormalsWithoutFailing)
     EXPECT_EQ(std::fpclassify(*v), FP_SUBNORMAL);
 }
 
+// Switches LC_NUMERIC to a locale with a decimal comma for one test; when the system has none
+// installed, compiles the Czech one into a temporary folder.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale()
+    {
+        const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+        saved_ = previous ? previous : "C";
+        if (std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8"))
+            return;
+        const std::string dir = ::testing::TempDir() + "kmitavka-locale";
+        const std::string command = "mkdir -p '" + dir + "' && localedef -i cs_CZ -f UTF-8 '" + dir +
+                                    "/cs_CZ.UTF-8' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return;
+        setenv("LOCPATH", dir.c_str(), 1);
+        std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8");
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+    bool active() const { return std::localeconv()->decimal_point == std::string(","); }
+
+private:
+    std::string saved_;
+};
+
 TEST(TextToFloat, IgnoresTheUserLocale)
 {
-    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    DecimalCommaLocale czech;
+    ASSERT_TRUE(czech.active()) << "localedef could not make a Czech locale";
     EXPECT_EQ(core::TextToFloat("2.5"), 2.5L);
+    EXPECT_EQ(core::TextToFloat("-1.25e1"), -12.5L);
     EXPECT_FALSE(core::TextToFloat("2,5").has_value());
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(TextToFloat, LongDigitStringsAreExact)
