@@ -1,1 +1,29 @@
-int main() { return 0; }
+// Start-up: the application object and its title, the main window first (so it is the main
+// window), the about window hidden, then the event loop until the main window may close.
+
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/application.h"
+#include "ui/fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ui::SetApplicationTitle();
+    ui::InstallFontSubstitutes();
+
+    ui::TForm1 form1;
+    ui::Form1 = &form1;
+    ui::TForm2 form2(&form1);
+    ui::Form2 = &form2;
+
+    // Shown as the desktop asks for the first window (normal, maximised or minimised).
+    form1.show();
+    const int exitCode = app.exec();
+
+    ui::Form2 = nullptr;
+    ui::Form1 = nullptr;
+    return exitCode;
+}

@@ -1,1 +1,403 @@
-// in progress
+#include "ui/Unit1.h"
+
+#include "ui/Unit2.h"
+#include "ui/application.h"
+
+#include "core/graph.h"
+#include "core/plot_parameters.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <variant>
+
+namespace ui {
+
+TForm1 *Form1 = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// FieldEdit
+
+FieldEdit::FieldEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void FieldEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return; // the window came back: the field keeps its selection
+    selectAll();
+    focusedByClick_ = reason == Qt::MouseFocusReason;
+}
+
+void FieldEdit::mousePressEvent(QMouseEvent *event)
+{
+    const bool focusing = std::exchange(focusedByClick_, false);
+    if (focusing && event->button() == Qt::LeftButton) {
+        // The click that brought the focus would put the cursor where it landed; the whole text
+        // stays selected instead, ready to be typed over.
+        swallowClick_ = true;
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void FieldEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (swallowClick_) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (std::exchange(swallowClick_, false)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TForm1: layout
+
+namespace {
+
+// All fonts of the window are "MS Sans Serif" (see ui::InstallFontSubstitutes), sized in pixels.
+QFont FormFont(int pixelSize, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+constexpr int WindowFontPixels = 11;
+
+// Labels paint their own background and neither wrap nor move.
+QLabel *NewLabel(QWidget *parent, const QString &text, const QFont &font)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(false);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+FieldEdit *NewEdit(QWidget *parent, const QString &text, const QString &accessibleName)
+{
+    auto *edit = new FieldEdit(parent);
+    edit->setFont(FormFont(13));
+    edit->setText(text);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QPushButton *NewButton(QWidget *parent, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setFont(FormFont(13, true));
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
+    return button;
+}
+
+// The stand-in for "MS Sans Serif" runs a few per cent wider than the font the window was laid out
+// with; a label whose text would be cut at its designed width gets a slightly narrower font instead.
+void FitTextToWidth(QLabel *label)
+{
+    QFont font = label->font();
+    for (int stretch = 99; stretch >= 80; --stretch) {
+        if (QFontMetrics(font).horizontalAdvance(label->text()) < label->width())
+            break;
+        font.setStretch(stretch);
+    }
+    label->setFont(font);
+}
+
+struct Place {
+    QWidget *control;
+    int left, top, width, height;
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Kmitavka"));
+
+    MainMenu1 = menuBar();
+    Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+
+    // The controls keep their designed places whatever the window's size; when the window is
+    // smaller than they need, the client area scrolls.
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidgetResizable(false);
+    client_ = new QWidget;
+    client_->setFont(FormFont(WindowFontPixels));
+    client_->setAutoFillBackground(true);
+
+    // Created in this order, which is also the order in which they paint.
+    QWidget *const c = client_;
+    Label1 = NewLabel(c, QStringLiteral("Zadejte a"), FormFont(13));
+    Label2 = NewLabel(c, QStringLiteral("Zadejte T"), FormFont(13));
+    Label4 = NewLabel(c, QStringLiteral("Graf funkce y=a*sin(om*t+fi), om=2*pi/T."), FormFont(16));
+    obrazek = new PictureControl(c);
+    Label6 = NewLabel(c, QStringLiteral("tmax"), FormFont(13));
+    Label3 = NewLabel(c, QStringLiteral("Zadejte fi"), FormFont(13));
+    Label5 = NewLabel(c, QStringLiteral("*pi"), FormFont(13, true));
+    Label8 = NewLabel(c, QStringLiteral("s"), FormFont(13, true));
+    Label9 = NewLabel(c, QStringLiteral("s"), FormFont(13, true));
+    Label10 = NewLabel(c, QStringLiteral("j"), FormFont(13, true));
+    Label7 = NewLabel(c,
+                      QStringLiteral("Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, "
+                                     "aby se dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout "),
+                      FormFont(WindowFontPixels));
+    Label11 = NewLabel(c, QString(), FormFont(WindowFontPixels));
+    Label12 = NewLabel(c,
+                       QStringLiteral("pomocí vhodně  zvolených jednotek - j. Fázový posun fi je "
+                                      "nutno zadávat jako násobky pi - je to kvůli lepší představě."),
+                       FormFont(WindowFontPixels));
+    Edit1 = NewEdit(c, QStringLiteral("2.5"), Label1->text());
+    Edit2 = NewEdit(c, QStringLiteral("3"), Label2->text());
+    Button1 = NewButton(c, QStringLiteral("Kreslení"));
+    Button2 = NewButton(c, QStringLiteral("Nové zadání fi"));
+    Button3 = NewButton(c, QStringLiteral("Konec"));
+    Edit5 = NewEdit(c, QStringLiteral("5"), Label6->text());
+    Button4 = NewButton(c, QStringLiteral("Mazání"));
+    Edit3 = NewEdit(c, QStringLiteral("1"), Label3->text());
+    Button5 = NewButton(c, QStringLiteral("Nové zadání T"));
+
+    // Client coordinates and sizes at 96 dpi; other screens scale them through Qt.
+    const Place layout[] = {
+        {Label1, 8, 75, 57, 16},     {Label2, 8, 115, 58, 16},    {Label4, 312, 8, 298, 20},
+        {obrazek, 152, 72, 625, 433}, {Label6, 8, 195, 28, 16},   {Label3, 8, 155, 55, 16},
+        {Label5, 126, 155, 20, 16},  {Label8, 128, 115, 9, 16},   {Label9, 128, 195, 9, 16},
+        {Label10, 128, 75, 5, 17},   {Label7, 152, 32, 622, 13},  {Label11, 136, 48, 3, 13},
+        {Label12, 155, 48, 555, 13}, {Edit1, 80, 72, 41, 24},     {Edit2, 80, 112, 41, 24},
+        {Button1, 8, 280, 73, 33},   {Button2, 8, 376, 113, 33},  {Button3, 8, 472, 65, 33},
+        {Edit5, 80, 192, 41, 24},    {Button4, 8, 424, 73, 33},   {Edit3, 80, 152, 41, 24},
+        {Button5, 8, 328, 113, 33},
+    };
+    QRect contents;
+    for (const Place &place : layout) {
+        place.control->setGeometry(place.left, place.top, place.width, place.height);
+        contents |= place.control->geometry();
+    }
+    client_->setFixedSize(contents.right() + 1, contents.bottom() + 1);
+    for (QLabel *label : client_->findChildren<QLabel *>())
+        FitTextToWidth(label);
+
+    QPalette silverRed = Label4->palette();
+    silverRed.setColor(QPalette::Window, QColor(192, 192, 192));
+    silverRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label4->setPalette(silverRed);
+
+    // The picture takes no mouse input; it paints its raster unchanged.
+    obrazek->setEnabled(false);
+    obrazek->setAccessibleName(QStringLiteral("Obrázek s grafy"));
+    obrazek->setAccessibleDescription(
+        QStringLiteral("Grafy funkce y=a*sin(om*t+fi*pi) nakreslené tlačítkem Kreslení, každý svou "
+                       "barvou: vodorovně osa t v sekundách, svisle osa y v jednotkách j, tečkovaná "
+                       "mřížka po 1 sekundě a 1 jednotce. Před prvním kreslením a po mazání prázdný."));
+
+    const QWidget *tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
+
+    scroller_->setWidget(client_);
+    setCentralWidget(scroller_);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(Button1); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button2Click(Button2); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button3Click(Button3); }); });
+    connect(Button4, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button4Click(Button4); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button5Click(Button5); }); });
+    connect(Oprogramu1, &QAction::triggered, this,
+            [this] { RunGuarded([this] { Oprogramu1Click(Oprogramu1); }); });
+#if QT_CONFIG(sessionmanager)
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
+#endif
+
+    new DesignedFrame(this, QRect(2, 6, 797, 566));
+
+    // On first showing the focus is in the first field, its text selected.
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
+}
+
+TForm1::~TForm1() = default;
+
+// ---------------------------------------------------------------------------------------------
+// TForm1: commands
+
+void TForm1::FocusField(FieldEdit *field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll(); // also when the field had the focus already
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    Edit1->setReadOnly(false);
+    Edit2->setReadOnly(false);
+    Edit3->setReadOnly(false);
+    Edit5->setReadOnly(false);
+
+    const core::ReadResult read =
+        core::ReadPlotParameters(Edit2->text().toStdString(), Edit3->text().toStdString(),
+                                 Edit1->text().toStdString(), Edit5->text().toStdString());
+
+    if (const auto *wrong = std::get_if<core::InputError>(&read)) {
+        FieldEdit *field = nullptr;
+        switch (wrong->field) {
+        case core::InputField::Edit1: field = Edit1; break;
+        case core::InputField::Edit2: field = Edit2; break;
+        case core::InputField::Edit3: field = Edit3; break;
+        case core::InputField::Edit5: field = Edit5; break;
+        }
+        FocusField(field);
+        ShowApplicationMessage(QMessageBox::NoIcon, QString::fromStdString(wrong->message));
+        return;
+    }
+
+    core::DrawGraph(obrazek->canvas(), std::get<core::TPlotParameters>(read),
+                    Edit5->text().toStdString(), GraphColorIndex,
+                    QLocale().decimalPoint().toStdString());
+}
+
+void TForm1::Button5Click(QObject *)
+{
+    Edit1->setReadOnly(true);
+    Edit3->setReadOnly(true);
+    Edit2->setText(QString());
+    Edit5->setReadOnly(true);
+    FocusField(Edit2);
+    GraphColorIndex += 1;
+}
+
+void TForm1::Button2Click(QObject *)
+{
+    Edit1->setReadOnly(true);
+    Edit2->setReadOnly(true);
+    Edit3->setText(QString());
+    Edit5->setReadOnly(true);
+    FocusField(Edit3);
+    GraphColorIndex += 1;
+}
+
+void TForm1::Button4Click(QObject *)
+{
+    RasterCanvas &picture = obrazek->canvas();
+    picture.SetPenColor(core::colors::Black);
+    picture.SetBrushColor(core::colors::White);
+    // The window's outer size covers the picture as laid out; the picture's own size is added so
+    // that the whole raster whitens also in a window made smaller or on a scaled screen.
+    const QSize window = frameGeometry().size();
+    picture.FillRect(0, 0, std::max(window.width(), picture.Width()),
+                     std::max(window.height(), picture.Height()));
+    picture.Hide();
+    Edit1->setText(QString());
+    Edit2->setText(QString());
+    Edit3->setText(QString());
+    Edit5->setText(QString());
+    FocusField(Edit1);
+    GraphColorIndex = 0;
+}
+
+void TForm1::Button3Click(QObject *)
+{
+    close();
+}
+
+void TForm1::FormCloseQuery(QObject *, bool &CanClose)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                    QStringLiteral("Opravdu chcete skončit?"), QMessageBox::NoButton);
+    // Yes stands left of No on every desktop.
+    box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *yes = box.addButton(QMessageBox::Yes);
+    yes->setText(QStringLiteral("&Yes"));
+    QPushButton *no = box.addButton(QMessageBox::No);
+    no->setText(QStringLiteral("&No"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    ExecModal(box);
+    CanClose = box.clickedButton() == yes;
+}
+
+void TForm1::FormActivate(QObject *) {}
+
+void TForm1::Oprogramu1Click(QObject *)
+{
+    if (Form2 != nullptr)
+        ExecModal(*Form2);
+}
+
+bool TForm1::ConfirmSessionEnd()
+{
+    bool canClose = true;
+    if (!RunGuarded([&] { FormCloseQuery(this, canClose); }))
+        canClose = false;
+    closeConfirmed_ = canClose;
+    return canClose;
+}
+
+void TForm1::CommitData(QSessionManager &manager)
+{
+#if QT_CONFIG(sessionmanager)
+    if (!manager.allowsInteraction())
+        return; // no question can be asked; nothing would be lost
+    const bool mayEnd = ConfirmSessionEnd();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
+#else
+    Q_UNUSED(manager);
+#endif
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    if (std::exchange(closeConfirmed_, false)) {
+        // the question was answered when the session asked
+    } else if (!RunGuarded([&] { FormCloseQuery(this, canClose); })) {
+        canClose = false;
+    }
+    event->setAccepted(canClose);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunGuarded([this] { FormActivate(this); });
+}
+
+} // namespace ui

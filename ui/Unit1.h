@@ -1,0 +1,111 @@
+#pragma once
+
+// The main window "Kmitavka": four input fields, five command buttons, the picture `obrazek` and the
+// menu item "O programu".
+//
+// How a click becomes a picture: "Kreslení" runs Button1Click, which makes the four fields editable,
+// asks core::ReadPlotParameters to check the texts (T, fi, a, tmax in that order) and either moves the
+// focus to the first wrong field and tells the user what is wrong, or hands the parameters to
+// core::DrawGraph. DrawGraph draws on the picture's raster (obrazek->canvas()) over the graphs already
+// there, in the colour chosen by GraphColorIndex, which it advances; the picture control repaints
+// after the command. Every handler runs inside ui::RunGuarded, so an arithmetic fault of the core is
+// reported and the window goes on in the state the command reached.
+
+#include "ui/raster_canvas.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QAction;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QSessionManager;
+
+namespace ui {
+
+// An edit field that selects its whole text whenever it receives the focus: by Tab, by a click or
+// from a command. When the window is merely reactivated the selection stays as it was.
+class FieldEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FieldEdit(QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool focusedByClick_ = false; // the coming press is the one that brought the focus
+    bool swallowClick_ = false;   // that press is consumed, so it leaves the selection whole
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label4;
+    FieldEdit *Edit1;
+    FieldEdit *Edit2;
+    PictureControl *obrazek;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QLabel *Label6;
+    FieldEdit *Edit5;
+    QPushButton *Button4;
+    QLabel *Label3;
+    FieldEdit *Edit3;
+    QMenuBar *MainMenu1;
+    QAction *Oprogramu1;
+    QLabel *Label5;
+    QLabel *Label8;
+    QLabel *Label9;
+    QLabel *Label10;
+    QPushButton *Button5;
+    QLabel *Label7;
+    QLabel *Label11;
+    QLabel *Label12;
+
+    // Selects the pen colour of the next graph (core::GraphColors).
+    std::int32_t GraphColorIndex = 0;
+
+    void Button1Click(QObject *Sender); // "Kreslení": draw
+    void Button3Click(QObject *Sender); // "Konec": end
+    void Button2Click(QObject *Sender); // "Nové zadání fi": new phase
+    void FormCloseQuery(QObject *Sender, bool &CanClose);
+    void FormActivate(QObject *Sender);
+    void Button4Click(QObject *Sender); // "Mazání": erase
+    void Oprogramu1Click(QObject *Sender);
+    void Button5Click(QObject *Sender); // "Nové zadání T": new period
+
+    // The session is about to end (log out, shut down): asks the close question. Yes lets the
+    // session go on and the main window's next close is then not asked about again.
+    bool ConfirmSessionEnd();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void CommitData(QSessionManager &manager);
+    void FocusField(FieldEdit *field);
+
+    QScrollArea *scroller_;
+    QWidget *client_;
+    bool closeConfirmed_ = false;
+};
+
+// The main window of the running program.
+extern TForm1 *Form1;
+
+} // namespace ui
