@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, then the whole suite
+# Installs what is missing, builds, and runs every test: the normal build, a short fuzzing run of
+# the number grammar and the drawing, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -7,6 +8,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup.sh dev test
 ctest --preset dev -j "$jobs"
+
+# The four fields' texts and the drawing under libFuzzer (clang, ASan + UBSan): the seeds, then
+# about a minute of fuzzing from a fixed seed.
+fuzz/run.sh 60 1
 
 scripts/setup.sh asan test
 ctest --preset asan -j "$jobs"
