@@ -12,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ui::SetApplicationTitle();
+    // Ties the windows to the installed menu entry (and names them to Wayland compositors).
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.kmitavka.Kmitavka"));
     ui::InstallFontSubstitutes();
 
     ui::TForm1 form1;
