@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
-# one CMake preset. Usage: scripts/setup.sh PRESET [run|test]
+# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +8,10 @@ preset=${1:-dev}
 purpose=${2:-run}
 
 packages=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
+if [ "$purpose" = package ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
              libclang-rt-14-dev dpkg-dev file locales)

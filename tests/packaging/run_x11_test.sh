@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts the shipped program from its menu entry on a real X server (Xvfb, no window manager):
+# its main window carries the window class the menu entry names (StartupWMClass), a close request
+# such as a window manager's close button sends brings the question "Confirm", and Enter ends the
+# program with status 0. Usage: run_x11_test.sh x11_close_request
+source "$(dirname "$0")/common.sh"
+close_request=$1
+work=$KMITAVKA_WORK/x11
+rm -rf "$work"
+mkdir -p "$work"
+
+program_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+export DISPLAY=:$(cat "$work/display")
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+(run_from_menu_entry) >"$work/program.log" 2>&1 &
+program_pid=$!
+
+# A top-level window of this process, visible, with the given exact title.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" --name "^$1\$" | head -n 1
+}
+
+main_window=$(find_window "$KMITAVKA_EXECUTABLE") || true
+[ -n "$main_window" ] || { cat "$work/program.log" >&2; fail "no window '$KMITAVKA_EXECUTABLE'"; }
+
+wm_class=$(xprop -id "$main_window" WM_CLASS)
+startup_wm_class=$(desktop_key StartupWMClass)
+grep -q ", \"$startup_wm_class\"\$" <<<"$wm_class" ||
+  fail "the window's class ($wm_class) is not the menu entry's StartupWMClass $startup_wm_class"
+
+"$close_request" "$main_window"
+question=$(find_window Confirm) || true
+[ -n "$question" ] || { cat "$work/program.log" >&2; fail "closing did not ask the question"; }
+# The question has the keyboard focus; Enter presses its default button, Yes.
+xdotool key Return
+
+status=0
+timeout 20 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after Yes"
+wait "$program_pid" || status=$?
+program_pid=""
+cat "$work/program.log" >&2
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "window class $startup_wm_class; closed through the question answered Yes"
