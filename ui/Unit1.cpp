@@ -336,7 +336,7 @@ void TForm1::Button3Click(QObject *)
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+    ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
                     QStringLiteral("Opravdu chcete skončit?"), QMessageBox::NoButton);
     // Yes stands left of No on every desktop.
     box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,11 +56,27 @@ inline int ExecModal(QDialog &dialog)
     return result;
 }
 
+// A message box in the middle of the screen. Qt centres a box before it has taken its final size,
+// so the box is placed again once it has it, just before it appears.
+class ScreenCentredBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
 // A message box owned by the application: no parent window, modal for the whole application and
 // centred on the screen. Its single button "OK" answers both Enter and Esc.
 inline void ShowApplicationMessage(QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton);
+    ScreenCentredBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <ostream>
 #include <set>
 
 namespace {
@@ -90,6 +91,8 @@ struct WrongInputCase {
     const char *message;
     Qt::Key answer; // the key that closes the box
 };
+
+void PrintTo(const WrongInputCase &c, std::ostream *os) { *os << c.name; }
 
 class WrongInput : public Windows, public testing::WithParamInterface<WrongInputCase> {};
 
@@ -176,6 +179,8 @@ struct NewInputCase {
     QPushButton *(*button)(ui::TForm1 &);
     Field emptied;
 };
+
+void PrintTo(const NewInputCase &c, std::ostream *os) { *os << c.name; }
 
 class NewInput : public Windows, public testing::WithParamInterface<NewInputCase> {};
 
@@ -334,6 +339,8 @@ struct CloseCase {
     bool closes;
 };
 
+void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
+
 class CloseQuestion : public Windows, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseQuestion, IsAskedAndOnlyYesCloses)
@@ -426,6 +433,8 @@ struct FaultCase {
     const char *message;
     bool drawingBegan; // the picture's raster had been drawn on when the fault came
 };
+
+void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
 
 class Fault : public Windows, public testing::WithParamInterface<FaultCase> {};
 

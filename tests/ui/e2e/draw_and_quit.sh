@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The program as a person uses it, on a display of its own: real X key presses erase the fields,
+# type the four values, press "Kreslení" with Enter, and "Konec"; the close question is answered No
+# (Esc), then Yes (Enter). Screenshots show the picture hidden after "Mazání" and the black curve
+# at its rows after "Kreslení".
+#
+#   draw_and_quit.sh KMITAVKA PICTURE_CHECK
+set -euo pipefail
+
+program=$1
+check=$2
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "draw_and_quit: $tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+step() { echo "== $*"; }
+fail() { echo "draw_and_quit: $*" >&2; exit 1; }
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+step "display $DISPLAY"
+
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kmitavka$' | head -n1) ||
+    fail "the main window did not appear: $(cat "$work/program.log")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+step "main window at $X,$Y, ${WIDTH}x${HEIGHT}"
+[[ $X == 2 && $Y == 6 && $WIDTH == 797 && $HEIGHT == 566 ]] || fail "the window is not at 2,6 sized 797x566"
+geometry=("$X" "$Y" "$WIDTH" "$HEIGHT")
+# Without a window manager the keyboard goes where the window system is told.
+xdotool windowfocus --sync "$window"
+
+keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
+shot() { import -window root "$work/$1.png"; }
+
+step "Mazání (six Tabs from the first field), then the fields typed anew"
+keys Tab Tab Tab Tab Tab Tab space
+shot erased
+"$check" "$work/erased.png" blank "${geometry[@]}"
+typed 2.5; keys Tab
+typed 3; keys Tab Tab Tab Tab
+typed 5; keys Tab Tab
+typed 1
+step "Kreslení (five Shift+Tabs back from the phase field), pressed with Enter"
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+sleep 0.5
+shot drawn
+"$check" "$work/drawn.png" curve "${geometry[@]}"
+
+question() {
+    local dialog
+    dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n1) ||
+        fail "no close question"
+    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+    step "close question at $X,$Y, ${WIDTH}x${HEIGHT}"
+    ((cx >= 638 && cx <= 642 && cy >= 510 && cy <= 514)) || fail "the question is not centred on the screen"
+}
+
+step "Konec (two Tabs from Kreslení), answered No with Esc"
+keys Tab Tab space
+question
+keys Escape
+sleep 0.5
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended although the answer was No"
+xdotool search --onlyvisible --name '^Confirm$' >/dev/null && fail "the question is still shown"
+
+step "Konec again, the focus still on it, answered Yes with Enter"
+keys space
+question
+keys Return
+for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Yes"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[[ $status == 0 ]] || fail "the program ended with status $status"
+step "the program ended"

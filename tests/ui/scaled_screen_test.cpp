@@ -1,0 +1,74 @@
+// The windows on a screen of device pixel ratio 2 (this executable runs with QT_SCALE_FACTOR=2):
+// the layout scales, the picture's raster has the control's size in device pixels and is drawn
+// on those numbers, its labels are 12 points of that screen, and erasing whitens all of it.
+
+#include "windows_fixture.h"
+
+#include <QFontMetrics>
+
+#include <set>
+
+namespace {
+
+using testing_support::Click;
+using testing_support::Windows;
+
+using ScaledScreen = Windows;
+
+TEST_F(ScaledScreen, TheLayoutScalesWithTheScreen)
+{
+    ASSERT_EQ(form1->devicePixelRatio(), 2.0);
+    EXPECT_EQ(form1->Button1->geometry(), QRect(8, 280, 73, 33));
+    const QPixmap button = form1->Button1->grab();
+    EXPECT_EQ(button.size(), QSize(146, 66));
+}
+
+TEST_F(ScaledScreen, ThePictureIsDrawnAndShownInDevicePixels)
+{
+    Click(form1->Button1);
+    const QImage raster = Raster();
+    ASSERT_EQ(raster.size(), QSize(1250, 866));
+    // The t axis is the middle row of the raster, across its whole width.
+    for (int x = 0; x < raster.width() - 1; ++x)
+        ASSERT_EQ(raster.pixel(x, 866 / 2) & 0xFFFFFF, 0u) << x;
+    // One raster pixel per device pixel on the screen.
+    const QImage shown = form1->obrazek->grab().toImage();
+    ASSERT_EQ(shown.size(), raster.size());
+    for (int y = 0; y < raster.height(); y += 7)
+        for (int x = 0; x < raster.width(); x += 5)
+            ASSERT_EQ(shown.pixel(x, y), raster.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(ScaledScreen, TheLabelsAreTwelvePointsOfThisScreen)
+{
+    Click(form1->Button1);
+    const QImage raster = Raster();
+    // The label of the top of the y range, "3", written at (25, 5) clear of the axes and the grid.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(12 * 192 / 72);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    int top = raster.height(), bottom = -1;
+    for (int y = 5; y < 5 + metrics.height(); ++y)
+        for (int x = 25; x < 25 + metrics.horizontalAdvance("3"); ++x)
+            if ((raster.pixel(x, y) & 0xFFFFFF) == 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top);
+    EXPECT_NEAR(bottom - top + 1, metrics.tightBoundingRect("3").height(), 2);
+}
+
+TEST_F(ScaledScreen, MazaniWhitensTheWholeRaster)
+{
+    Click(form1->Button1);
+    Click(form1->Button4);
+    const QImage raster = Raster();
+    std::set<QRgb> colours;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            colours.insert(raster.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(colours, std::set<QRgb>{0xFFFFFF});
+}
+
+} // namespace
