@@ -225,9 +225,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
                        "barvou: vodorovně osa t v sekundách, svisle osa y v jednotkách j, tečkovaná "
                        "mřížka po 1 sekundě a 1 jednotce. Před prvním kreslením a po mazání prázdný."));
 
-    const QWidget *tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
+    QWidget *const tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(const_cast<QWidget *>(tabOrder[i - 1]), const_cast<QWidget *>(tabOrder[i]));
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     scroller_->setWidget(client_);
     setCentralWidget(scroller_);

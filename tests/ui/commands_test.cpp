@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 
 #include <ostream>
 #include <set>
@@ -422,6 +423,24 @@ TEST_F(Commands, EndOfSessionAsksOnceAndNoCancelsIt)
         EXPECT_EQ(yes.count, 1);
         EXPECT_FALSE(form1->isVisible());
     }
+}
+
+TEST_F(Commands, ASessionEndThatAllowsNoQuestionLeavesTheNextCloseAsked)
+{
+    auto *session = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(session, nullptr);
+    // The offscreen platform's session allows no dialogs.
+    ASSERT_FALSE(session->allowsInteraction());
+    {
+        BoxAnswer none(EnterIsYes);
+        emit qApp->commitDataRequest(*session);
+        QTest::qWait(20);
+        EXPECT_EQ(none.count, 0);
+    }
+    BoxAnswer no(EscIsNo);
+    CloseBox(form1.get());
+    EXPECT_EQ(no.count, 1);
+    EXPECT_TRUE(form1->isVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
