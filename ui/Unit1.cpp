@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <utility>
 #include <variant>
 
@@ -110,6 +111,8 @@ FieldEdit *NewEdit(QWidget *parent, const QString &text, const QString &accessib
 {
     auto *edit = new FieldEdit(parent);
     edit->setFont(FormFont(13));
+    // No limit on the text's length, as on the desktop's plain edit fields (Qt's default is 32767).
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setText(text);
     edit->setAccessibleName(accessibleName);
     return edit;

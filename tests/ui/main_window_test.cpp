@@ -175,6 +175,16 @@ TEST_F(MainWindowAtStart, AFieldSelectsItsWholeTextWhenItReceivesTheFocus)
     }
 }
 
+TEST_F(MainWindowAtStart, AFieldTakesATextOfAnyLength)
+{
+    const QString digits(100000, QLatin1Char('7'));
+    for (QLineEdit *field : {form1->Edit1, form1->Edit2, form1->Edit3, form1->Edit5}) {
+        field->selectAll();
+        field->insert(digits);
+        EXPECT_EQ(field->text(), digits);
+    }
+}
+
 TEST_F(MainWindowAtStart, AClickInsideTheFocusedFieldPlacesTheCursor)
 {
     Click(form1->Edit3);
