@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The program as a person uses it, on a display of its own: real X key presses erase the fields,
-# type the four values, press "Kreslení" with Enter, and "Konec"; the close question is answered No
-# (Esc), then Yes (Enter). Screenshots show the picture hidden after "Mazání" and the black curve
-# at its rows after "Kreslení".
+# The program as a person uses it, on a display of its own, with real X key presses: "Kreslení"
+# with the initial values, "Mazání", the four values typed anew, "Kreslení" again, then "Konec",
+# whose question is answered No (Esc), then Yes (Enter). Screenshots show the black curve at its
+# rows after each "Kreslení" and no picture after "Mazání".
 #
 #   draw_and_quit.sh KMITAVKA PICTURE_CHECK
 set -euo pipefail
@@ -48,21 +48,34 @@ xdotool windowfocus --sync "$window"
 
 keys() { xdotool key --delay 40 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
-shot() { import -window root "$work/$1.png"; }
+# Takes screenshots until the picture check passes, for a few seconds at most (the window repaints
+# after the command has returned).
+check_picture() {
+    local name=$1 mode=$2
+    for _ in $(seq 20); do
+        import -window root "$work/$name.png"
+        "$check" "$work/$name.png" "$mode" "${geometry[@]}" >"$work/$name.txt" 2>&1 && { cat "$work/$name.txt"; return; }
+        sleep 0.3
+    done
+    cat "$work/$name.txt"
+    fail "the $name picture is wrong"
+}
 
-step "Mazání (six Tabs from the first field), then the fields typed anew"
-keys Tab Tab Tab Tab Tab Tab space
-shot erased
-"$check" "$work/erased.png" blank "${geometry[@]}"
+step "Kreslení with the initial values (two Tabs from the first field), pressed with Enter"
+keys Tab Tab Return
+check_picture first curve
+
+step "Mazání (four Tabs from Kreslení)"
+keys Tab Tab Tab Tab space
+check_picture erased blank
+
+step "the four fields typed anew from the first one, then Kreslení (five Shift+Tabs back)"
 typed 2.5; keys Tab
 typed 3; keys Tab Tab Tab Tab
 typed 5; keys Tab Tab
 typed 1
-step "Kreslení (five Shift+Tabs back from the phase field), pressed with Enter"
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
-sleep 0.5
-shot drawn
-"$check" "$work/drawn.png" curve "${geometry[@]}"
+check_picture drawn curve
 
 question() {
     local dialog
@@ -72,6 +85,9 @@ question() {
     local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
     step "close question at $X,$Y, ${WIDTH}x${HEIGHT}"
     ((cx >= 638 && cx <= 642 && cy >= 510 && cy <= 514)) || fail "the question is not centred on the screen"
+    # The answer goes to the question once it has the keyboard.
+    for _ in $(seq 50); do [[ $(xdotool getwindowfocus) == "$dialog" ]] && return; sleep 0.1; done
+    fail "the question did not get the keyboard"
 }
 
 step "Konec (two Tabs from Kreslení), answered No with Esc"
