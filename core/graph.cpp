@@ -10,12 +10,6 @@ namespace {
 
 __extension__ using Int128 = __int128; // exact products of a grid count and a 64-bit k
 
-// Next graph's index; the counter wraps like the 32-bit integer it is.
-std::int32_t Advanced(std::int32_t index)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(index) + 1u);
-}
-
 // (count * k) as an exact integer product, converted to float and divided by span, truncated.
 std::int64_t GridOffset(std::int64_t count, std::int64_t k, Extended span)
 {
@@ -129,7 +123,7 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     picture.TextOut(25, H - 21, WholeNumberToText(Trunc(p.ymin), decimalSeparator));
 
     picture.SetPenColor(GraphColors(graphColorIndex));
-    graphColorIndex = Advanced(graphColorIndex);
+    graphColorIndex = NextGraphColorIndex(graphColorIndex);
     picture.SetFontColor(colors::Black);
     picture.SetPenStyle(PenStyle::Solid);
 
@@ -185,6 +179,11 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
 }
 
 } // namespace
+
+std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(graphColorIndex) + 1u);
+}
 
 Color GraphColors(std::int32_t graphColorIndex)
 {

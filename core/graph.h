@@ -12,6 +12,9 @@ namespace core {
 // 7 maroon, 8 fuchsia, any other value black.
 Color GraphColors(std::int32_t graphColorIndex);
 
+// The index after `graphColorIndex`; the counter wraps like the 32-bit integer it is.
+std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex);
+
 // Draws one graph over what the picture holds: labels, axes, the curve and the dotted grid of one
 // second by one unit, in the colour chosen by graphColorIndex, which it advances by one.
 // tmaxText is the tmax field's text as typed; decimalSeparator is the locale's, used by the y

@@ -300,7 +300,7 @@ void TForm1::Button5Click(QObject *)
     Edit2->setText(QString());
     Edit5->setReadOnly(true);
     FocusField(Edit2);
-    GraphColorIndex += 1;
+    GraphColorIndex = core::NextGraphColorIndex(GraphColorIndex);
 }
 
 void TForm1::Button2Click(QObject *)
@@ -310,7 +310,7 @@ void TForm1::Button2Click(QObject *)
     Edit3->setText(QString());
     Edit5->setReadOnly(true);
     FocusField(Edit3);
-    GraphColorIndex += 1;
+    GraphColorIndex = core::NextGraphColorIndex(GraphColorIndex);
 }
 
 void TForm1::Button4Click(QObject *)
