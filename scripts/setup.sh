@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
-# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package]
+# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,8 +9,11 @@ purpose=${2:-run}
 
 packages=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
           libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
-if [ "$purpose" = package ]; then
+if [ "$purpose" = package ] || [ "$purpose" = fresh-install ]; then
   packages+=(dpkg-dev file)
+fi
+if [ "$purpose" = fresh-install ]; then
+  packages+=(debootstrap)
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
