@@ -2,6 +2,7 @@
 
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/fonts.h"
 
 #include "core/graph.h"
 #include "core/plot_parameters.h"
@@ -83,10 +84,10 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 
-// All fonts of the window are "MS Sans Serif" (see ui::InstallFontSubstitutes), sized in pixels.
+// All fonts of the window are the design face (see ui::DesignFontFamily), sized in pixels.
 QFont FormFont(int pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(DesignFontFamily());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
@@ -132,11 +133,15 @@ QPushButton *NewButton(QWidget *parent, const QString &text)
 void FitTextToWidth(QLabel *label)
 {
     QFont font = label->font();
-    for (int stretch = 99; stretch >= 80; --stretch) {
-        if (QFontMetrics(font).horizontalAdvance(label->text()) < label->width())
-            break;
-        font.setStretch(stretch);
-    }
+    const int advance = QFontMetrics(font).horizontalAdvance(label->text());
+    if (advance < label->width())
+        return;
+    // Start from the stretch that the width ratio asks for; step down only if rounding left it
+    // a pixel too wide.
+    int stretch = std::clamp(100 * (label->width() - 1) / advance, 80, 99);
+    font.setStretch(stretch);
+    while (stretch > 80 && QFontMetrics(font).horizontalAdvance(label->text()) >= label->width())
+        font.setStretch(--stretch);
     label->setFont(font);
 }
 

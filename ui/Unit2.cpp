@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include "ui/application.h"
+#include "ui/fonts.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -15,7 +16,7 @@ namespace {
 
 QFont WindowFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font(DesignFontFamily());
     font.setPixelSize(11);
     return font;
 }

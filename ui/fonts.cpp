@@ -6,7 +6,7 @@ namespace ui {
 
 void InstallFontSubstitutes()
 {
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), DesignFontFamily());
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/raster_canvas.h"
 
+#include "ui/fonts.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -20,7 +22,7 @@ QColor ToQColor(core::Color c)
 } // namespace
 
 RasterCanvas::RasterCanvas(GeometrySource geometry, QColor initialFontColor)
-    : geometry_(std::move(geometry)), font_(QStringLiteral("MS Sans Serif")),
+    : geometry_(std::move(geometry)), font_(DesignFontFamily()),
       fontColor_(initialFontColor)
 {
     // The labels are crisp like the rest of the picture: no smoothing of glyph edges.
