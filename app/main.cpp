@@ -15,6 +15,13 @@ int main(int argc, char *argv[])
     // Ties the windows to the installed menu entry (and names them to Wayland compositors).
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.kmitavka.Kmitavka"));
     ui::InstallFontSubstitutes();
+    {
+        // The menu bar and the message boxes use the window font too, so no second face is
+        // looked up before the first window appears.
+        QFont font(ui::DesignFontFamily());
+        font.setPixelSize(11);
+        QApplication::setFont(font);
+    }
 
     ui::TForm1 form1;
     ui::Form1 = &form1;
