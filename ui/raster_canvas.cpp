@@ -229,69 +229,64 @@ void RasterCanvas::PlotLine(QPoint from, QPoint to)
         return;
     }
 
-    const long long dx = std::llabs(static_cast<long long>(to.x()) - from.x());
-    const long long dy = -std::llabs(static_cast<long long>(to.y()) - from.y());
-    const bool xMajor = dx >= -dy;
+    // Midpoint stepping along the major axis: one pixel per step, `major` pixels in all, so the
+    // end point is left out.
+    const long long adx = std::llabs(static_cast<long long>(to.x()) - from.x());
+    const long long ady = std::llabs(static_cast<long long>(to.y()) - from.y());
+    const bool xMajor = adx >= ady;
+    const long long major = xMajor ? adx : ady;
+    const long long minor = xMajor ? ady : adx;
     const int sx = from.x() < to.x() ? 1 : -1;
     const int sy = from.y() < to.y() ? 1 : -1;
-    long long err = dx + dy;
-    int px = from.x();
-    int py = from.y();
-    int phase = 0; // position in the dot pattern: 0 is a dot
     // Pixels across the line lie along y for a flat line and along x for a steep one.
-    const qsizetype acrossStep = xMajor ? stride : 1;
-    const auto plot = [&](int qx, int qy, QRgb colour) {
-        for (int across = across0; across < across1; ++across) {
-            const int ax = xMajor ? qx : qx + across;
-            const int ay = xMajor ? qy + across : qy;
-            if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h))
-                bits[ay * stride + ax] = colour;
-        }
-    };
-    const bool inside = std::min(from.x(), to.x()) >= 0 && std::max(from.x(), to.x()) < w &&
-                        std::min(from.y(), to.y()) + across0 >= 0 &&
-                        std::max(from.y(), to.y()) + across1 - 1 < h && xMajor;
-    const bool insideSteep = !xMajor && std::min(from.x(), to.x()) + across0 >= 0 &&
-                             std::max(from.x(), to.x()) + across1 - 1 < w &&
-                             std::min(from.y(), to.y()) >= 0 && std::max(from.y(), to.y()) < h;
-    if (inside || insideSteep) {
-        // Wholly inside the raster: a pointer walk, no clipping. The line has max(dx, |dy|)
-        // pixels before its end point.
-        const long long n = std::max(dx, -dy);
-        const qsizetype stepX = sx;
-        const qsizetype stepY = sy * stride;
-        QRgb *pixel = bits + qsizetype(py) * stride + px + across0 * acrossStep;
-        const int thickness = across1 - across0;
-        for (long long i = 0; i < n; ++i) {
+    const int thickness = across1 - across0;
+    const bool inside =
+        xMajor ? std::min(from.x(), to.x()) >= 0 && std::max(from.x(), to.x()) < w &&
+                     std::min(from.y(), to.y()) + across0 >= 0 &&
+                     std::max(from.y(), to.y()) + across1 - 1 < h
+               : std::min(from.x(), to.x()) + across0 >= 0 &&
+                     std::max(from.x(), to.x()) + across1 - 1 < w &&
+                     std::min(from.y(), to.y()) >= 0 && std::max(from.y(), to.y()) < h;
+    long long err = 2 * minor - major;
+    int phase = 0; // position in the dot pattern: 0 is a dot
+    if (inside) {
+        // Wholly inside the raster: a pointer walk, no clipping.
+        const qsizetype acrossStep = xMajor ? stride : 1;
+        const qsizetype majorStep = xMajor ? qsizetype(sx) : sy * stride;
+        const qsizetype minorStep = xMajor ? sy * stride : qsizetype(sx);
+        QRgb *pixel = bits + qsizetype(from.y()) * stride + from.x() + across0 * acrossStep;
+        for (long long i = 0; i < major; ++i) {
             const QRgb colour = (!dotted || phase == 0) ? pen : gap;
             pixel[0] = colour;
             for (int t = 1; t < thickness; ++t)
                 pixel[t * acrossStep] = colour;
             phase = phase == 2 ? 0 : phase + 1;
-            const long long e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                pixel += stepX;
+            if (err > 0) {
+                pixel += minorStep;
+                err -= 2 * major;
             }
-            if (e2 <= dx) {
-                err += dx;
-                pixel += stepY;
-            }
+            err += 2 * minor;
+            pixel += majorStep;
         }
         return;
     }
-    while (px != to.x() || py != to.y()) {
-        plot(px, py, (!dotted || phase == 0) ? pen : gap);
+    int px = from.x();
+    int py = from.y();
+    for (long long i = 0; i < major; ++i) {
+        const QRgb colour = (!dotted || phase == 0) ? pen : gap;
+        for (int across = across0; across < across1; ++across) {
+            const int ax = xMajor ? px : px + across;
+            const int ay = xMajor ? py + across : py;
+            if (unsigned(ax) < unsigned(w) && unsigned(ay) < unsigned(h))
+                bits[qsizetype(ay) * stride + ax] = colour;
+        }
         phase = phase == 2 ? 0 : phase + 1;
-        const long long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            px += sx;
+        if (err > 0) {
+            (xMajor ? py : px) += xMajor ? sy : sx;
+            err -= 2 * major;
         }
-        if (e2 <= dx) {
-            err += dx;
-            py += sy;
-        }
+        err += 2 * minor;
+        (xMajor ? px : py) += xMajor ? sx : sy;
     }
 }
 
