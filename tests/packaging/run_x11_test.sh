@@ -31,9 +31,10 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 (run_from_menu_entry) >"$work/program.log" 2>&1 &
 program_pid=$!
 
-# A top-level window of this process, visible, with the given exact title.
+# A top-level window of this process, visible, with the given exact title (--all: every condition
+# must hold, not any one of them).
 find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" --name "^$1\$" | head -n 1
+  timeout 20 xdotool search --all --sync --onlyvisible --pid "$program_pid" --name "^$1\$" | head -n 1
 }
 
 main_window=$(find_window "$KMITAVKA_EXECUTABLE") || true
@@ -47,7 +48,9 @@ grep -q ", \"$startup_wm_class\"\$" <<<"$wm_class" ||
 "$close_request" "$main_window"
 question=$(find_window Confirm) || true
 [ -n "$question" ] || { cat "$work/program.log" >&2; fail "closing did not ask the question"; }
-# The question has the keyboard focus; Enter presses its default button, Yes.
+# Without a window manager the keyboard goes where the window system is told; then Enter presses
+# the question's default button, Yes.
+xdotool windowfocus --sync "$question"
 xdotool key Return
 
 status=0
