@@ -59,9 +59,6 @@ QPainter &RasterCanvas::painter()
         painter_ = std::make_unique<QPainter>(&image_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setCompositionMode(QPainter::CompositionMode_Source);
-        painter_->setBackgroundMode(Qt::OpaqueMode);
-        painter_->setBrush(Qt::NoBrush);
-        applyPen();
     }
     return *painter_;
 }
@@ -78,18 +75,6 @@ const QImage &RasterCanvas::image()
 {
     endPainting();
     return image_;
-}
-
-void RasterCanvas::applyPen()
-{
-    if (!painter_)
-        return;
-    QPen pen(penColor_, penWidth_,
-             penStyle_ == core::PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine, Qt::FlatCap,
-             Qt::MiterJoin);
-    painter_->setPen(pen);
-    // The gaps of a dotted line take the brush colour.
-    painter_->setBackground(brushColor_);
 }
 
 void RasterCanvas::painted()
@@ -121,19 +106,16 @@ void RasterCanvas::Hide()
 void RasterCanvas::SetPenColor(core::Color color)
 {
     penColor_ = ToQColor(color);
-    applyPen();
 }
 
 void RasterCanvas::SetPenStyle(core::PenStyle style)
 {
     penStyle_ = style;
-    applyPen();
 }
 
 void RasterCanvas::SetPenWidth(int width)
 {
     penWidth_ = width;
-    applyPen();
 }
 
 void RasterCanvas::SetFontSize(int points)
@@ -148,7 +130,6 @@ void RasterCanvas::SetFontColor(core::Color color) { fontColor_ = ToQColor(color
 void RasterCanvas::SetBrushColor(core::Color color)
 {
     brushColor_ = ToQColor(color);
-    applyPen();
 }
 
 void RasterCanvas::MoveTo(int x, int y) { current_ = QPoint(x, y); }
@@ -255,19 +236,34 @@ void RasterCanvas::PlotLine(QPoint from, QPoint to)
         const qsizetype majorStep = xMajor ? qsizetype(sx) : sy * stride;
         const qsizetype minorStep = xMajor ? sy * stride : qsizetype(sx);
         QRgb *pixel = bits + qsizetype(from.y()) * stride + from.x() + across0 * acrossStep;
-        for (long long i = 0; i < major; ++i) {
-            const QRgb colour = (!dotted || phase == 0) ? pen : gap;
-            pixel[0] = colour;
-            for (int t = 1; t < thickness; ++t)
-                pixel[t * acrossStep] = colour;
-            phase = phase == 2 ? 0 : phase + 1;
-            if (err > 0) {
-                pixel += minorStep;
-                err -= 2 * major;
+        const auto walk = [&](auto colourAt, auto paint) {
+            for (long long i = 0; i < major; ++i) {
+                paint(pixel, colourAt(i));
+                if (err > 0) {
+                    pixel += minorStep;
+                    err -= 2 * major;
+                }
+                err += 2 * minor;
+                pixel += majorStep;
             }
-            err += 2 * minor;
-            pixel += majorStep;
-        }
+        };
+        const auto solid = [pen](long long) { return pen; };
+        int dotPhase = 0;
+        const auto dots = [&](long long) {
+            const QRgb colour = dotPhase == 0 ? pen : gap;
+            dotPhase = dotPhase == 2 ? 0 : dotPhase + 1;
+            return colour;
+        };
+        // The common pens get loops of their own: solid, one or two pixels thick.
+        if (!dotted && thickness == 1)
+            walk(solid, [](QRgb *p, QRgb c) { p[0] = c; });
+        else if (!dotted && thickness == 2)
+            walk(solid, [acrossStep](QRgb *p, QRgb c) { p[0] = c; p[acrossStep] = c; });
+        else // dotted (the dot pattern), or a solid pen thicker than two pixels
+            walk(dots, [&](QRgb *p, QRgb c) {
+                for (int t = 0; t < thickness; ++t)
+                    p[t * acrossStep] = dotted ? c : pen;
+            });
         return;
     }
     int px = from.x();
@@ -300,7 +296,6 @@ void RasterCanvas::TextOut(int x, int y, std::string_view text)
     p.fillRect(QRect(x, y, width, metrics.height()), brushColor_);
     p.setPen(fontColor_);
     p.drawText(x, y + metrics.ascent(), s);
-    applyPen();
     current_ = QPoint(x + width, y);
     painted();
 }

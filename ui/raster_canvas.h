@@ -59,7 +59,6 @@ private:
     void ensureRaster();
     QPainter &painter();
     void endPainting();
-    void applyPen();
     void PlotLine(QPoint from, QPoint to);
     void painted();
 
