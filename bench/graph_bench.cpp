@@ -123,6 +123,8 @@ constexpr int kPairs = 1024;
 struct Operands {
     std::vector<core::Extended> x, y;
     std::vector<long double> nx, ny;
+    std::vector<core::Extended> whole;  // magnitudes below 2^62, for the integer conversions
+    std::vector<long double> nwhole;
 };
 
 const Operands &TheOperands()
@@ -140,6 +142,10 @@ const Operands &TheOperands()
             o.y.push_back(b);
             o.nx.push_back(oracle::ToLongDouble(a));
             o.ny.push_back(oracle::ToLongDouble(b));
+            const auto w = core::Float80::FromBits(sample.Below(2) == 0, 0x3FFF - 4 + int(sample.Below(66)),
+                                                   sample.Significand());
+            o.whole.push_back(w);
+            o.nwhole.push_back(oracle::ToLongDouble(w));
         }
         return o;
     }();
@@ -153,6 +159,28 @@ void Software(benchmark::State &state, Op op)
     for (auto _ : state) {
         for (int i = 0; i < kPairs; ++i)
             benchmark::DoNotOptimize(op(o.x[std::size_t(i)], o.y[std::size_t(i)]));
+    }
+    state.SetItemsProcessed(state.iterations() * kPairs);
+}
+
+template <class Op>
+void SoftwareOne(benchmark::State &state, Op op)
+{
+    const Operands &o = TheOperands();
+    for (auto _ : state) {
+        for (int i = 0; i < kPairs; ++i)
+            benchmark::DoNotOptimize(op(o.whole[std::size_t(i)]));
+    }
+    state.SetItemsProcessed(state.iterations() * kPairs);
+}
+
+template <class Op>
+void X87One(benchmark::State &state, Op op)
+{
+    const Operands &o = TheOperands();
+    for (auto _ : state) {
+        for (int i = 0; i < kPairs; ++i)
+            benchmark::DoNotOptimize(op(o.nwhole[std::size_t(i)]));
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
@@ -173,10 +201,8 @@ void SoftwareSub(benchmark::State &s) { Software(s, [](auto x, auto y) { return 
 void SoftwareMul(benchmark::State &s) { Software(s, [](auto x, auto y) { return core::Mul(x, y); }); }
 void SoftwareDiv(benchmark::State &s) { Software(s, [](auto x, auto y) { return core::Div(x, y); }); }
 void SoftwareLess(benchmark::State &s) { Software(s, [](auto x, auto y) { return x < y; }); }
-void SoftwareTrunc(benchmark::State &s)
-{
-    Software(s, [](auto x, auto y) { return core::Trunc(core::Div(x, y)) ; });
-}
+void SoftwareTrunc(benchmark::State &s) { SoftwareOne(s, [](auto x) { return core::Trunc(x); }); }
+void SoftwareRound(benchmark::State &s) { SoftwareOne(s, [](auto x) { return core::Round(x); }); }
 void X87Add(benchmark::State &s) { X87(s, [](long double x, long double y) { return x + y; }); }
 void X87Sub(benchmark::State &s) { X87(s, [](long double x, long double y) { return x - y; }); }
 void X87Mul(benchmark::State &s) { X87(s, [](long double x, long double y) { return x * y; }); }
@@ -184,11 +210,9 @@ void X87Div(benchmark::State &s) { X87(s, [](long double x, long double y) { ret
 void X87Less(benchmark::State &s) { X87(s, [](long double x, long double y) { return x < y; }); }
 void X87Trunc(benchmark::State &s)
 {
-    X87(s, [](long double x, long double y) {
-        const long double q = x / y;
-        return std::fabs(q) < 0x1p63L ? static_cast<std::int64_t>(q) : std::int64_t{0};
-    });
+    X87One(s, [](long double x) { return static_cast<std::int64_t>(x); });
 }
+void X87Round(benchmark::State &s) { X87One(s, [](long double x) { return llrintl(x); }); }
 
 BENCHMARK(SoftwareAdd);
 BENCHMARK(X87Add);
@@ -202,6 +226,8 @@ BENCHMARK(SoftwareLess);
 BENCHMARK(X87Less);
 BENCHMARK(SoftwareTrunc);
 BENCHMARK(X87Trunc);
+BENCHMARK(SoftwareRound);
+BENCHMARK(X87Round);
 
 // Collects the times of the run to print the software/x87 ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -212,7 +238,8 @@ public:
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
-            double perItem = run.GetAdjustedRealTime(); // in the benchmark's unit
+            // Processor time: the machine may be shared, and waiting is not the drawing's cost.
+            double perItem = run.GetAdjustedCPUTime(); // in the benchmark's unit
             const double toNs = run.time_unit == benchmark::kMicrosecond ? 1e3
                                 : run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
             perItem *= toNs;
@@ -224,7 +251,8 @@ public:
     }
     void PrintRatios() const
     {
-        std::printf("\n%-28s %12s %12s %8s\n", "software against x87", "software ns", "x87 ns", "ratio");
+        std::printf("\n%-28s %12s %12s %8s\n", "software against x87 (CPU)", "software ns", "x87 ns",
+                    "ratio");
         const char *const pairs[][3] = {
             {"start values, raster", "StartValues", "StartValuesX87"},
             {"start values, numbers only", "StartValuesNumbersOnly", "StartValuesNumbersOnlyX87"},
@@ -233,7 +261,8 @@ public:
             {"mul", "SoftwareMul", "X87Mul"},
             {"div", "SoftwareDiv", "X87Div"},
             {"compare", "SoftwareLess", "X87Less"},
-            {"div and trunc", "SoftwareTrunc", "X87Trunc"},
+            {"trunc to int64", "SoftwareTrunc", "X87Trunc"},
+            {"round to int64", "SoftwareRound", "X87Round"},
         };
         for (const auto &p : pairs) {
             const auto s = times_.find(p[1]), n = times_.find(p[2]);
