@@ -3,6 +3,7 @@
 // values, on random operands of every class. KMITAVKA_FLOAT80_PAIRS sets the number of operand
 // pairs per operation (default 200000); a long run sets it to 100000000 or more.
 
+#include "core/extended.h"
 #include "core/float80.h"
 #include "tests/support/float80_sample.h"
 #include "tests/support/x87_arithmetic.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using core::Float80;
@@ -114,6 +116,44 @@ TEST(Float80AgainstX87, UndefinedEncodingsAreInvalidOperands)
     CompareOperation(Op::Sub, 6, true);
     CompareOperation(Op::Mul, 7, true);
     CompareOperation(Op::Div, 8, true);
+}
+
+// The checked operations of the core raise the fault that the x87's flags name: invalid, else
+// division by zero, else overflow; underflow and inexact results pass silently.
+TEST(Float80AgainstX87, FaultsFollowTheX87Flags)
+{
+    Float80Sampler sample(13);
+    int failures = 0;
+    for (std::uint64_t n = 0; n < Pairs() && failures < 10; ++n) {
+        const Float80 x = sample.Operand();
+        const Float80 y = sample.Partner(x);
+        for (const Op op : {Op::Add, Op::Sub, Op::Mul, Op::Div}) {
+            unsigned flags = 0;
+            const Float80 expected = Native(op, x, y, flags);
+            std::optional<core::FloatFault::Kind> fault;
+            if (flags & core::f80::kInvalid)
+                fault = core::FloatFault::Kind::Invalid;
+            else if (flags & core::f80::kZeroDivide)
+                fault = core::FloatFault::Kind::ZeroDivide;
+            else if (flags & core::f80::kOverflow)
+                fault = core::FloatFault::Kind::Overflow;
+            try {
+                const Float80 got = op == Op::Add   ? core::Add(x, y)
+                                    : op == Op::Sub ? core::Sub(x, y)
+                                    : op == Op::Mul ? core::Mul(x, y)
+                                                    : core::Div(x, y);
+                if (fault || !SameBits(got, expected)) {
+                    ++failures;
+                    ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": no fault";
+                }
+            } catch (const core::FloatFault &f) {
+                if (!fault || f.kind() != *fault) {
+                    ++failures;
+                    ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": " << f.what();
+                }
+            }
+        }
+    }
 }
 
 TEST(Float80AgainstX87, Compare)
