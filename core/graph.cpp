@@ -7,9 +7,8 @@
 namespace core {
 namespace {
 
-// Int128: exact products of a grid count and a 64-bit k.
-
-// (count * k) as an exact integer product, converted to float and divided by span, truncated.
+// (count * k) as an exact integer product (Int128), converted to float and divided by span,
+// truncated.
 std::int64_t GridOffset(std::int64_t count, std::int64_t k, Extended span)
 {
     const Extended product = FromInt128(static_cast<Int128>(count) * k);
@@ -54,7 +53,7 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     std::int64_t here = firstPosition;
     for (;;) {
         // The run of `here` starts at k; find the first j in (k, last] with position(j) > here.
-        // (These operations cannot fault: the operands are integers below 2^65 in magnitude and
+        // (These operations cannot fault: every operand is finite and far inside the range, and
         // the divisor above is not 0.)
         const Extended estimate =
             Ceil(FromInt64(here + 1 - firstPosition) * kPerPosition) + FromInt64(first);
