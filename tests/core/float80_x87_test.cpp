@@ -161,8 +161,10 @@ TEST(Float80AgainstX87, Compare)
     Float80Sampler sample(9);
     int failures = 0;
     for (std::uint64_t n = 0; n < Pairs() && failures < 10; ++n) {
-        const Float80 x = sample.Operand();
+        Float80 x = sample.Operand();
         const Float80 y = sample.Partner(x);
+        if (sample.Below(16) == 0)
+            x = sample.Noncanonical();
         const long double a = oracle::ToLongDouble(x), b = oracle::ToLongDouble(y);
         const f80::Order expected = std::isunordered(a, b) ? f80::Order::Unordered
                                     : a < b                ? f80::Order::Less
