@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, a short fuzzing run of
-# the number grammar and the drawing, then the whole suite
+# the number grammar and the drawing and of the software 80-bit arithmetic, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -9,8 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 scripts/setup.sh dev test
 ctest --preset dev -j "$jobs"
 
-# The four fields' texts and the drawing under libFuzzer (clang, ASan + UBSan): the seeds, then
-# about a minute of fuzzing from a fixed seed.
+# The four fields' texts and the drawing, then the 80-bit arithmetic against the x87 unit, under
+# libFuzzer (clang, ASan + UBSan): the seeds, then about a minute each of fuzzing from a fixed seed.
 fuzz/run.sh 60 1
 
 scripts/setup.sh asan test
