@@ -87,7 +87,11 @@ public:
         if (e == 0 && Below(4) == 0) {
             t.exponent.clear();
         } else {
-            t.exponent = e < 0 ? "-" : (Below(4) == 0 ? "+" : "");
+            t.exponent.clear();
+            if (e < 0)
+                t.exponent.push_back('-');
+            else if (Below(4) == 0)
+                t.exponent.push_back('+');
             if (Below(10) == 0)
                 t.exponent.append(static_cast<std::size_t>(1 + Below(5)), '0');
             t.exponent += std::to_string(e < 0 ? -e : e);
