@@ -64,7 +64,8 @@ void Convert(benchmark::State &state, const Text &text)
 
 BENCHMARK_CAPTURE(Convert, start_2_5, kStart)->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(Convert, twenty_digits_e_300, kTwentyDigits)->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(Convert, worst_11601_digits_denormal_halfway, kWorst)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Convert, worst_11601_digits_denormal_halfway, kWorst)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Convert, digits_100000, kLong)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Convert, exponent_1e_minus_huge, kHugeExponent)->Unit(benchmark::kNanosecond);
 
@@ -79,7 +80,8 @@ void Strtold(benchmark::State &state, const Text &text)
 
 BENCHMARK_CAPTURE(Strtold, start_2_5, kStart)->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(Strtold, twenty_digits_e_300, kTwentyDigits)->Unit(benchmark::kNanosecond);
-BENCHMARK_CAPTURE(Strtold, worst_11601_digits_denormal_halfway, kWorst)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Strtold, worst_11601_digits_denormal_halfway, kWorst)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strtold, digits_100000, kLong)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Strtold, exponent_1e_minus_huge, kHugeExponent)->Unit(benchmark::kNanosecond);
 #endif

@@ -1,7 +1,8 @@
 // The long comparison of the decimal conversion with the C library (strtold_l in the "C"
 // locale) on x86: random texts over the whole range and the halfway texts of random 80-bit
 // numbers (the exact halfway point, and one unit less and more in its last digit).
-//   build/dev/bench/decimal_oracle_run [random texts, default 1000000] [halfway numbers, default 20000] [seed]
+//   build/dev/bench/decimal_oracle_run [random texts, default 1000000] [halfway numbers, default
+//   20000] [seed]
 // Prints the counts; exits with 1 after the first differences.
 
 #include "core/decimal.h"
@@ -29,7 +30,8 @@ void Compare(const Text &text)
     const std::string full = text.Full();
     const long double value = strtold_l(full.c_str(), nullptr, c);
     const std::optional<Float80> got = text.Convert();
-    const bool same = std::isinf(value) ? !got : got && SameBits(*got, oracle::FromLongDouble(value));
+    const bool same =
+        std::isinf(value) ? !got : got && SameBits(*got, oracle::FromLongDouble(value));
     if (!same && ++differences <= 10)
         std::printf("DIFFERENT: %.200s%s\n", full.c_str(), full.size() > 200 ? "..." : "");
 }
@@ -57,7 +59,8 @@ int main(int argc, char **argv)
             ++halfwayTexts;
         }
     }
-    std::printf("random texts: %ld, halfway texts: %ld, seed %" PRIu64 ", differences from strtold_l: %ld\n",
+    std::printf("random texts: %ld, halfway texts: %ld, seed %" PRIu64
+                ", differences from strtold_l: %ld\n",
                 randomCount, halfwayTexts, seed, differences);
     return differences == 0 ? 0 : 1;
 }

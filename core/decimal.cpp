@@ -25,7 +25,7 @@ using Limb = std::uint64_t;
 
 constexpr std::size_t kMaxSignificantDigits = 11520;
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000; // saturation of the exponent text
-constexpr std::int64_t kLargestDecade = 4932;  // 10^4933 is beyond the largest finite number
+constexpr std::int64_t kLargestDecade = 4932;   // 10^4933 is beyond the largest finite number
 constexpr std::int64_t kSmallestDecade = -4951; // below 10^-4951 is below half the least denormal
 constexpr int kMaxBiased = 0x7FFE;
 constexpr int kHalfwayScale = 16447; // a halfway point is (2 s + 1) * 2^(max(biased, 1) - 16447)
@@ -164,7 +164,8 @@ public:
         for (std::size_t i = 0; i < index && i < limbs.size(); ++i)
             if (limbs[i] != 0)
                 return true;
-        return offset != 0 && index < limbs.size() && (limbs[index] & ((Limb{1} << offset) - 1)) != 0;
+        return offset != 0 && index < limbs.size() &&
+               (limbs[index] & ((Limb{1} << offset) - 1)) != 0;
     }
 
     void Trim()
@@ -283,7 +284,8 @@ Candidate Next(Candidate c)
 Candidate Previous(Candidate c)
 {
     if (c.biased >= 1 && c.significand == Float80::kIntegerBit)
-        return c.biased == 1 ? Candidate{0, Float80::kIntegerBit - 1} : Candidate{c.biased - 1, ~Limb{0}};
+        return c.biased == 1 ? Candidate{0, Float80::kIntegerBit - 1}
+                             : Candidate{c.biased - 1, ~Limb{0}};
     --c.significand;
     return c;
 }
@@ -394,7 +396,8 @@ std::optional<Float80> DecimalToFloat80(bool negative, std::string_view integerD
 {
     const std::size_t total = integerDigits.size() + fractionDigits.size();
     const auto digitAt = [&](std::size_t i) -> Limb {
-        const char c = i < integerDigits.size() ? integerDigits[i] : fractionDigits[i - integerDigits.size()];
+        const char c =
+            i < integerDigits.size() ? integerDigits[i] : fractionDigits[i - integerDigits.size()];
         return static_cast<Limb>(c - '0');
     };
     const Float80 zero = Float80::FromBits(negative, 0, 0);

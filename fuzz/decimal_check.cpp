@@ -38,7 +38,8 @@ void CheckDecimal(const std::uint8_t *data, std::size_t size)
     const bool negative = (flags & 1) != 0;
     const bool point = (flags & 2) != 0;
     const bool hasExponent = (flags & 4) != 0;
-    const auto exponentValue = static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | data[2] << 8));
+    const auto exponentValue =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(data[1] | data[2] << 8));
 
     std::string digits;
     for (std::size_t i = 4; i < size; ++i)
@@ -60,7 +61,8 @@ void CheckDecimal(const std::uint8_t *data, std::size_t size)
             exponent += '+';
         if ((flags & 16) != 0)
             exponent += "000";
-        exponent += std::to_string(exponentValue < 0 ? -static_cast<int>(exponentValue) : exponentValue);
+        exponent +=
+            std::to_string(exponentValue < 0 ? -static_cast<int>(exponentValue) : exponentValue);
         if ((flags & 32) != 0)
             exponent += std::string(30, '7');
     }
@@ -87,11 +89,13 @@ void CheckDecimal(const std::uint8_t *data, std::size_t size)
         std::fprintf(stderr, "strtold_l did not take the whole text: %.200s\n", text.c_str());
         std::abort();
     }
-    const bool same = std::isinf(value) ? !got : got && SameBits(*got, oracle::FromLongDouble(value));
+    const bool same =
+        std::isinf(value) ? !got : got && SameBits(*got, oracle::FromLongDouble(value));
     if (!same) {
         const core::Float80 want = oracle::FromLongDouble(value);
-        std::fprintf(stderr, "decimal conversion differs from strtold_l: %.300s%s\n  got %s%04X:%016" PRIX64
-                             ", strtold_l %04X:%016" PRIX64 "\n",
+        std::fprintf(stderr,
+                     "decimal conversion differs from strtold_l: %.300s%s\n  got %s%04X:%016" PRIX64
+                     ", strtold_l %04X:%016" PRIX64 "\n",
                      text.c_str(), text.size() > 300 ? "..." : "", got ? "" : "nothing, ",
                      got ? got->signExponent : 0, got ? got->significand : 0, want.signExponent,
                      want.significand);

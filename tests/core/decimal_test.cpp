@@ -56,14 +56,16 @@ Float80 Negated(Float80 x)
 void ExpectBits(const Text &text, std::optional<Float80> want, const std::string &label = "")
 {
     const std::optional<Float80> got = text.Convert();
-    const std::string shown = text.Full().size() > 120 ? text.Full().substr(0, 120) + "... (" +
-                                                             std::to_string(text.Full().size()) + " characters)"
-                                                       : text.Full();
+    const std::string shown = text.Full().size() > 120
+                                  ? text.Full().substr(0, 120) + "... (" +
+                                        std::to_string(text.Full().size()) + " characters)"
+                                  : text.Full();
     if (!want)
         EXPECT_FALSE(got.has_value()) << label << " " << shown << " gave " << Describe(got);
     else
         EXPECT_TRUE(got && SameBits(*got, *want))
-            << label << " " << shown << " gave " << Describe(got) << ", expected " << Describe(want);
+            << label << " " << shown << " gave " << Describe(got) << ", expected "
+            << Describe(want);
 }
 
 struct BitsCase {
@@ -109,7 +111,8 @@ const BitsCase kExactBits[] = {
     {"1.189731495357231765053e4932", Bits(0x7FFE, 0xFFFFFFFFFFFFFFFF)},
     {"1.189731495357231765054e4932", std::nullopt},
     {"1e4933", std::nullopt},
-    // The least normal, the denormals, half the least denormal (2^-16446 = 1.82259976594123730126e-4951).
+    // The least normal, the denormals, half the least denormal
+    // (2^-16446 = 1.82259976594123730126e-4951).
     {"3.36210314311209350626e-4932", Bits(0x0001, 0x8000000000000000)},
     {"3.3621031431120935062e-4932", Bits(0x0001, 0x8000000000000000)},
     {"1e-4940", Bits(0x0000, 0x0000000663278E62)},
@@ -126,7 +129,8 @@ TEST(DecimalToFloat80, GivesTheExactBitsOfTheTable)
 {
     for (const BitsCase &c : kExactBits) {
         ExpectBits(Split(c.text), c.bits);
-        ExpectBits(Split(std::string("-") + c.text), c.bits ? std::optional(Negated(*c.bits)) : std::nullopt);
+        ExpectBits(Split(std::string("-") + c.text),
+                   c.bits ? std::optional(Negated(*c.bits)) : std::nullopt);
     }
 }
 
@@ -198,7 +202,8 @@ void CheckHalfwayTexts(Float80 x, bool negative, const std::string &label)
     const Float80 lowerBits = negative ? Negated(x) : x;
     const Float80 upperBits = negative ? Negated(decimaltexts::NextUp(x)) : decimaltexts::NextUp(x);
     const std::optional<Float80> lower = lowerBits;
-    const std::optional<Float80> upper = upperFinite ? std::optional<Float80>(upperBits) : std::nullopt;
+    const std::optional<Float80> upper =
+        upperFinite ? std::optional<Float80>(upperBits) : std::nullopt;
     const std::optional<Float80> even = (x.significand & 1) == 0 ? lower : upper;
 
     Text half = decimaltexts::HalfwayAbove(x);
@@ -245,16 +250,16 @@ TEST(DecimalToFloat80, HalfwayPointsAtTheBordersOfTheRange)
 {
     using decimaltexts::Make;
     const Float80 borders[] = {
-        Make(0, 0),                                 // halfway to the least denormal
+        Make(0, 0), // halfway to the least denormal
         Make(0, 1),
         Make(0, 2),
-        Make(0, 0x7FFFFFFFFFFFFFFF),                // the largest denormal, halfway to the least normal
+        Make(0, 0x7FFFFFFFFFFFFFFF), // the largest denormal, halfway to the least normal
         Make(1, 0x8000000000000000),
         Make(1, 0x8000000000000001),
-        Make(0x3FFF, 0x8000000000000000),           // 1
-        Make(0x403E, 0xFFFFFFFFFFFFFFFF),           // 2^64 - 1
+        Make(0x3FFF, 0x8000000000000000), // 1
+        Make(0x403E, 0xFFFFFFFFFFFFFFFF), // 2^64 - 1
         Make(0x7FFE, 0xFFFFFFFFFFFFFFFE),
-        Make(0x7FFE, 0xFFFFFFFFFFFFFFFF),           // the largest, halfway to infinity
+        Make(0x7FFE, 0xFFFFFFFFFFFFFFFF), // the largest, halfway to infinity
     };
     for (const Float80 x : borders) {
         CheckHalfwayTexts(x, false, Describe(x));
@@ -303,7 +308,8 @@ TEST(DecimalToFloat80Oracle, RandomTextsMatchStrtold)
         const bool same = want ? got && SameBits(*got, *want) : !got;
         if (!same) {
             ++differences;
-            ADD_FAILURE() << text.Full() << " gave " << Describe(got) << ", strtold_l " << Describe(want);
+            ADD_FAILURE() << text.Full() << " gave " << Describe(got) << ", strtold_l "
+                          << Describe(want);
         }
     }
 }
@@ -331,7 +337,8 @@ TEST(DecimalToFloat80Oracle, LongTextsMatchStrtold)
         t.integerDigits = "0";
         t.fractionDigits = std::string(static_cast<std::size_t>(random.Below(3)) * 20'000, '0');
         for (int i = 0; i < 100'000; ++i)
-            t.fractionDigits += static_cast<char>('0' + (i == 0 ? 1 + random.Below(9) : random.Below(10)));
+            t.fractionDigits +=
+                static_cast<char>('0' + (i == 0 ? 1 + random.Below(9) : random.Below(10)));
         const int leading = -1 - static_cast<int>(t.fractionDigits.find_first_not_of('0'));
         t.exponent = std::to_string(decade - leading);
         ExpectBits(t, Strtold(t.Full()), "decade " + std::to_string(decade));

@@ -77,9 +77,9 @@ public:
         // The decade of the leading digit, then the exponent that puts it there.
         int decade = 0;
         switch (Below(6)) {
-        case 0: decade = 4928 + Below(8); break;    // overflow border
-        case 1: decade = -4940 + Below(20); break;  // least normal and the denormals
-        case 2: decade = -4955 + Below(8); break;   // the least denormal and below
+        case 0: decade = 4928 + Below(8); break;   // overflow border
+        case 1: decade = -4940 + Below(20); break; // least normal and the denormals
+        case 2: decade = -4955 + Below(8); break;  // the least denormal and below
         default: decade = -4960 + Below(9900); break;
         }
         const int leadingDecade = static_cast<int>(t.integerDigits.size()) - 1 - leadingZeros;
@@ -138,7 +138,7 @@ public:
         for (; k > 0; --k)
             MulSmall(base);
     }
-    void MulPow5(int k) { MulPow(5, 1220703125u, 13, k); }   // 5^13
+    void MulPow5(int k) { MulPow(5, 1220703125u, 13, k); } // 5^13
     void MulPow2(int k) { MulPow(2, 1u << 30, 30, k); }
 
     std::string Text() const
@@ -224,7 +224,7 @@ inline core::Float80 RandomFinite(RandomTexts &random)
 {
     const std::uint64_t bits = random.Bits();
     switch (random.Below(8)) {
-    case 0: return Make(0, bits >> (1 + random.Below(63))); // denormal (or zero)
+    case 0: return Make(0, bits >> (1 + random.Below(63)));                // denormal (or zero)
     case 1: return Make(0, (bits >> 1) | core::Float80::kIntegerBit >> 1); // top denormal binade
     case 2: return Make(1 + random.Below(3), bits | core::Float80::kIntegerBit);
     case 3: return Make(0x7FFE - random.Below(3), bits | core::Float80::kIntegerBit);

@@ -173,8 +173,8 @@ void ExpectNothingDrawnBetween(const std::vector<Operation> &ops, std::size_t fr
 
 // A move to `first` followed by a line to every point from `first` to `last` (one of x and y
 // fixed); returns the index after the run.
-std::size_t ExpectLineRun(const std::vector<Operation> &ops, std::size_t at, std::pair<int, int> first,
-                          std::pair<int, int> last)
+std::size_t ExpectLineRun(const std::vector<Operation> &ops, std::size_t at,
+                          std::pair<int, int> first, std::pair<int, int> last)
 {
     EXPECT_TRUE(at < ops.size() && IsPoint(ops[at], Op::MoveTo, first.first, first.second))
         << "no move to (" << first.first << ", " << first.second << ") at " << at;
@@ -208,14 +208,15 @@ TEST(DrawGraph, StepsComeInOrder)
 
     // The six labels, in 12-point type, come before the graph's pen colour is chosen.
     const std::size_t fontSize = FindFrom(ops, 0, isSetting(Op::FontSize, 12));
-    const std::size_t penColour = FindFrom(ops, 0, [](const Operation &o) { return o.op == Op::PenColor; });
+    const std::size_t penColour =
+        FindFrom(ops, 0, [](const Operation &o) { return o.op == Op::PenColor; });
     ASSERT_LT(penColour, ops.size());
     EXPECT_EQ(ops[penColour].x, int(core::colors::Blue));
     EXPECT_EQ(canvas.of(Op::PenColor).size(), 1u);
     EXPECT_EQ(canvas.of(Op::TextOut).size(), 6u);
     for (const char *text : {"5", "0", "t", "y", "3", "-3"}) {
-        const std::size_t label =
-            FindFrom(ops, 0, [text](const Operation &o) { return o.op == Op::TextOut && o.text == text; });
+        const std::size_t label = FindFrom(
+            ops, 0, [text](const Operation &o) { return o.op == Op::TextOut && o.text == text; });
         EXPECT_LT(fontSize, label) << text;
         EXPECT_LT(label, penColour) << text;
     }
@@ -242,12 +243,14 @@ TEST(DrawGraph, StepsComeInOrder)
         EXPECT_EQ(ops[i].x, int(i - wide - 1));
     }
 
-    // The dotted grid, black type; the grid is every MoveTo/LineTo pair until the pen is solid again.
-    const std::size_t dotted = FindFrom(ops, thin, isSetting(Op::PenStyle, int(core::PenStyle::Dotted)));
+    // The dotted grid in black type: every MoveTo/LineTo pair until the pen is solid again.
+    const std::size_t dotted =
+        FindFrom(ops, thin, isSetting(Op::PenStyle, int(core::PenStyle::Dotted)));
     ASSERT_LT(dotted, ops.size());
     EXPECT_LT(FindFrom(ops, thin, isSetting(Op::FontColor, int(core::colors::Black))), dotted);
     ExpectNothingDrawnBetween(ops, thin, dotted);
-    const std::size_t solidAgain = FindFrom(ops, dotted, isSetting(Op::PenStyle, int(core::PenStyle::Solid)));
+    const std::size_t solidAgain =
+        FindFrom(ops, dotted, isSetting(Op::PenStyle, int(core::PenStyle::Solid)));
     ASSERT_LT(solidAgain, ops.size());
     std::size_t gridLines = 0;
     for (std::size_t i = dotted + 1; i < solidAgain; i += 2) {
