@@ -1,4 +1,5 @@
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 
 #include "recording_canvas.h"
 
@@ -369,7 +370,7 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
         RecordingCanvas distinct, literal;
         std::int32_t i1 = 0, i2 = 0;
         core::DrawGraph(distinct, p, in.tmax, i1);
-        core::DrawGraphEveryGridLine(literal, p, in.tmax, i2);
+        core::comparison::DrawGraphEveryGridLine(literal, p, in.tmax, i2);
         std::vector<Operation> expected;
         for (const auto &o : literal.ops) {
             // a MoveTo/LineTo pair repeating the previous pair is left out
