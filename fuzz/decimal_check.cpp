@@ -6,7 +6,8 @@
 // The bytes, in order:
 //   0       flags: bit 0 minus sign, bit 1 full stop, bit 2 exponent part, bit 3 "+" before a
 //           non-negative exponent, bit 4 leading zeros in the exponent, bit 5 an exponent of 30
-//           digits (far beyond the range), bit 6 the digits repeated to at least 12,000
+//           digits (far beyond the range), bits 6 and 7 both set: the digits repeated to at
+//           least 12,000 (past the point where only a further non-zero digit counts)
 //   1, 2    the exponent's value, -32768..32767
 //   3       where the full stop goes among the digits (modulo their count + 1)
 //   4...    one digit each (the byte modulo 10)
@@ -44,7 +45,7 @@ void CheckDecimal(const std::uint8_t *data, std::size_t size)
     std::string digits;
     for (std::size_t i = 4; i < size; ++i)
         digits += static_cast<char>('0' + data[i] % 10);
-    if ((flags & 64) != 0 && !digits.empty())
+    if ((flags & 0xC0) == 0xC0 && !digits.empty())
         while (digits.size() < 12'000)
             digits += digits;
     std::size_t pointAt = data[3] % (digits.size() + 1);

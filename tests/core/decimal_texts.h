@@ -106,55 +106,55 @@ private:
     std::mt19937_64 rng_;
 };
 
-// Exact decimal digits of big numbers, base 10^9.
+// Exact decimal digits of big numbers, base 10^19.
 class DecimalDigits {
 public:
     explicit DecimalDigits(U128 x)
     {
         do {
-            limbs_.push_back(static_cast<std::uint32_t>(x % kBase));
+            limbs_.push_back(static_cast<std::uint64_t>(x % kBase));
             x /= kBase;
         } while (x != 0);
     }
 
-    void MulSmall(std::uint32_t factor)
+    void MulSmall(std::uint64_t factor)
     {
-        std::uint64_t carry = 0;
-        for (std::uint32_t &limb : limbs_) {
-            const std::uint64_t t = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(t % kBase);
+        U128 carry = 0;
+        for (std::uint64_t &limb : limbs_) {
+            const U128 t = static_cast<U128>(limb) * factor + carry;
+            limb = static_cast<std::uint64_t>(t % kBase);
             carry = t / kBase;
         }
         while (carry != 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(carry % kBase));
+            limbs_.push_back(static_cast<std::uint64_t>(carry % kBase));
             carry /= kBase;
         }
     }
 
-    void MulPow(std::uint32_t base, std::uint32_t chunkFactor, int chunk, int k)
+    void MulPow(std::uint64_t base, std::uint64_t chunkFactor, int chunk, int k)
     {
         for (; k >= chunk; k -= chunk)
             MulSmall(chunkFactor);
         for (; k > 0; --k)
             MulSmall(base);
     }
-    void MulPow5(int k) { MulPow(5, 1220703125u, 13, k); } // 5^13
-    void MulPow2(int k) { MulPow(2, 1u << 30, 30, k); }
+    void MulPow5(int k) { MulPow(5, 7450580596923828125u, 27, k); } // 5^27
+    void MulPow2(int k) { MulPow(2, std::uint64_t{1} << 63, 63, k); }
 
     std::string Text() const
     {
         std::string s = std::to_string(limbs_.back());
         for (std::size_t i = limbs_.size() - 1; i-- > 0;) {
             const std::string part = std::to_string(limbs_[i]);
-            s.append(9 - part.size(), '0');
+            s.append(19 - part.size(), '0');
             s += part;
         }
         return s;
     }
 
 private:
-    static constexpr std::uint64_t kBase = 1'000'000'000;
-    std::vector<std::uint32_t> limbs_;
+    static constexpr std::uint64_t kBase = 10'000'000'000'000'000'000u;
+    std::vector<std::uint64_t> limbs_;
 };
 
 // The 80-bit numbers as (biased exponent, significand) without sign.
