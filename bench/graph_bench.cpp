@@ -9,6 +9,7 @@
 #include "bench/x87_drawing.h"
 #include "core/extended.h"
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 #include "tests/support/float80_sample.h"
 #include "tests/support/x87_oracle.h"
 #include "ui/fonts.h"
@@ -39,7 +40,7 @@ void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGri
     std::int32_t index = 0;
     for (auto _ : state) {
         if (everyGridLine)
-            core::DrawGraphEveryGridLine(canvas, p, tmax, index);
+            core::comparison::DrawGraphEveryGridLine(canvas, p, tmax, index);
         else
             core::DrawGraph(canvas, p, tmax, index);
         benchmark::DoNotOptimize(canvas.image().constBits());

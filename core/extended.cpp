@@ -1,13 +1,12 @@
 #include "core/extended.h"
 
+#include "core/decimal.h"
+
 #if defined(__x86_64__) || defined(__i386__)
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #else
-#error "decimal conversion and sine are not yet available in software on this processor"
+#error "the sine is not yet available in software on this processor"
 #endif
 
 namespace core {
@@ -30,8 +29,8 @@ Extended Checked(Extended r, unsigned flags)
     return r;
 }
 
-// The x87 unit's own long double, for the decimal conversion and the sine until they are done in
-// software: the ten bytes of a long double on x86 are those of a Float80.
+// The x87 unit's own long double, for the sine until it is done in software: the ten bytes of a
+// long double on x86 are those of a Float80.
 long double ToNative(Extended x)
 {
     long double v = 0;
@@ -52,13 +51,6 @@ Extended FromNative(long double v)
     return x;
 }
 
-// The "C" locale, so that a user's locale never changes what a number means.
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-
 constexpr Extended kTwoTo63 = Extended::FromBits(false, Extended::kBias + 63, Extended::kIntegerBit);
 
 } // namespace
@@ -75,17 +67,21 @@ std::optional<Extended> TextToFloat(std::string_view text)
     if (i == n)
         return std::nullopt;
 
-    const std::size_t mantissaStart = i;
+    const bool negative = text[start] == '-';
+    const std::size_t integerStart = i;
     while (i < n && IsDigit(text[i]))
         ++i;
+    const std::string_view integerDigits = text.substr(integerStart, i - integerStart);
+    std::string_view fractionDigits;
     if (i < n && text[i] == '.') {
-        ++i;
+        const std::size_t fractionStart = ++i;
         while (i < n && IsDigit(text[i]))
             ++i;
+        fractionDigits = text.substr(fractionStart, i - fractionStart);
     }
-    const std::size_t mantissaEnd = i;
+    std::string_view exponent;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
+        const std::size_t exponentStart = ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
         const std::size_t digits = i;
@@ -93,28 +89,14 @@ std::optional<Extended> TextToFloat(std::string_view text)
             ++i;
         if (i == digits)
             return std::nullopt;
+        exponent = text.substr(exponentStart, i - exponentStart);
     }
     if (i != n)
         return std::nullopt;
 
-    // The mantissa may hold no digit at all ("", ".", "-.", "e5"): that is a zero with its sign.
-    bool anyDigit = false;
-    for (std::size_t j = mantissaStart; j < mantissaEnd; ++j)
-        anyDigit = anyDigit || IsDigit(text[j]);
-    const bool negative = text[start] == '-';
-    if (!anyDigit)
-        return negative ? -Extended{} : Extended{};
-
-    // strtold is correctly rounded; the grammar above has already excluded everything else it
-    // would accept (hexadecimal, "inf", "nan", leading white space other than blanks).
-    std::string number(text.substr(start));
-    char *end = nullptr;
-    const long double value = strtold_l(number.c_str(), &end, CLocale());
-    if (end != number.c_str() + number.size())
-        return std::nullopt;
-    if (std::isinf(value))
-        return std::nullopt; // beyond the 80-bit range
-    return FromNative(value);
+    // The mantissa may hold no digit at all ("", ".", "-.", "e5"): that is a zero with its sign,
+    // as the conversion gives it. A value beyond the 80-bit range gives nothing.
+    return DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
 }
 
 Extended Add(Extended x, Extended y)
