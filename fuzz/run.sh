@@ -36,7 +36,7 @@ echo "fuzz float80: $(ls fuzz/corpus_float80 | wc -l) seeds"
   { tail -n 60 "$build/seeds_float80.log"; echo "fuzz float80: a seed failed"; exit 1; }
 
 echo "fuzz float80: ${seconds} s from seed ${seed}"
-"$build/float80_fuzzer" -seed="$seed" -max_total_time="$seconds" -max_len=64 -timeout=10 -rss_limit_mb=2048 \
+"$build/float80_fuzzer" -seed="$seed" -max_total_time="$seconds" -max_len=256 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
   "$build/work_float80" fuzz/corpus_float80 >"$build/fuzz_float80.log" 2>&1 ||
   { tail -n 80 "$build/fuzz_float80.log"; echo "fuzz float80: failed, the input is in $build/artifacts"; exit 1; }
