@@ -109,9 +109,6 @@ public:
     std::function<void(bool)> onVisibilityChanged;
     std::function<void()> onPainted;
 
-protected:
-    void setTextPainter(TextPainter textPainter) { textPainter_ = std::move(textPainter); }
-
 private:
     void ensureRaster();
     void painted();
