@@ -28,7 +28,7 @@ using u64 = std::uint64_t;
 // bits after the binary point, truncated, most significant word first. Generated once with
 // mpmath at 4000 bits of precision (floor of the value times 2^64, word by word) and checked
 // against MPFR's constant pi in the tests.
-constexpr u64 kTwoOverPi[18] = {
+constexpr u64 kTwoOverPi[sine_detail::kTwoOverPiWordCount] = {
     0xA2F9836E4E441529ULL, 0xFC2757D1F534DDC0ULL, 0xDB6295993C439041ULL,
     0xFE5163ABDEBBC561ULL, 0xB7246E3A424DD2E0ULL, 0x06492EEA09D1921CULL,
     0xFE1DEB1CB129A73EULL, 0xE88235F52EBB4484ULL, 0xE99C7026B45F7E41ULL,
@@ -36,7 +36,7 @@ constexpr u64 kTwoOverPi[18] = {
     0xEF2F118B5A0A6D1FULL, 0x6D367ECF27CB09B7ULL, 0x4F463F669E5FEA2DULL,
     0x7527BAC7EBE5F17BULL, 0x3D0739F78A5292EAULL, 0x6BFB5FB11F8D5D08ULL,
 };
-constexpr u64 kPiOver4[16] = {
+constexpr u64 kPiOver4[sine_detail::kPiOver4WordCount] = {
     0xC90FDAA22168C234ULL, 0xC4C6628B80DC1CD1ULL, 0x29024E088A67CC74ULL,
     0x020BBEA63B139B22ULL, 0x514A08798E3404DDULL, 0xEF9519B3CD3A431BULL,
     0x302B0A6DF25F1437ULL, 0x4FE1356D6D51C245ULL, 0xE485B576625E7EC6ULL,
@@ -223,6 +223,9 @@ int FloorLog2(u64 v) { return 63 - std::countl_zero(v); }
 } // namespace
 
 namespace sine_detail {
+
+const std::uint64_t *TwoOverPiWords() { return kTwoOverPi; }
+const std::uint64_t *PiOver4Words() { return kPiOver4; }
 
 // Error bound of the careful stage with n words (ulp = 2^(-64n) of a fraction):
 //   reduction: the true f exceeds the computed one by less than 1.5 ulp (2/pi cut after
@@ -421,9 +424,10 @@ namespace sine_detail {
 // Error bound of the fast stage (units of 2^-128 of a fraction):
 //   reduction with 192 bits of 2/pi: the true f exceeds the computed one by less than 1.5 units
 //   (2^(-129) from the cut constant, 1 from the cut fraction). The stage goes on only with at most
-//   30 leading zeros in |f| (|f| >= 2^-31), so f has a relative error below 1.5 * 2^-97; pi/4 cut
-//   and the product (at most 2 units low) add below 2^-124: r is within 2^-96 relative (exact
-//   for |x| < 0.75).
+//   30 leading zeros in |f| (|f| >= 2^-31) when it needs sin r, so f has a relative error below
+//   1.5 * 2^-97; pi/4 cut and the product (at most 2 units low) add below 2^-124: r is within
+//   2^-96 relative (exact for |x| < 0.75). For cos r a smaller r is fine: its absolute error is
+//   below 2^-126, and so is the error it causes in cos r.
 //   Series with 13 terms for |r| <= pi/4 * (1 + 2^-96): z <= 0.617, the first left-out term is
 //   below 2^-112 (sine) and 2^-108 (cosine). z has a relative error below 2^-94.9 and 3 units;
 //   the polynomials' slopes in z are at most 1/2, giving less than 2^-96 for the sine factor
@@ -468,8 +472,8 @@ bool SineFast(Float80 x, Float80 &result)
         if (f == 0)
             return false;
         const int lz = LeadingZeros128(f);
-        if (lz > 30)
-            return false;
+        if (lz > 30 && (quadrant & 1) == 0)
+            return false; // sin r with r tiny: the reduction's error is too large relative to r
         rm = MulHigh128(f << lz, kPiOver4_128); // r = rm * 2^(-127 - lz)
         re = -127 - lz;
         if ((High(rm) & kTop) == 0) {

@@ -6,6 +6,8 @@
 
 #include "core/float80.h"
 
+#include <cstdint>
+
 namespace core {
 
 // The sine of x, correctly rounded to the 64-bit significand.
@@ -28,6 +30,12 @@ namespace sine_detail {
 bool SineFast(Float80 x, Float80 &result);
 bool SineCareful(Float80 x, int words, Float80 &result);
 inline constexpr int kMaxWords = 16;
+
+// The constants' bits after the binary point, most significant word first.
+inline constexpr int kTwoOverPiWordCount = 18;
+inline constexpr int kPiOver4WordCount = 16;
+const std::uint64_t *TwoOverPiWords();
+const std::uint64_t *PiOver4Words();
 
 } // namespace sine_detail
 
