@@ -539,8 +539,11 @@ Float80 SineFloat80(Float80 x)
             return kDefaultNaN;
         return Float80{x.significand | (u64{1} << 62), x.signExponent};
     }
-    if (biased == 0)
+    if (biased == 0) {
+        if ((x.significand & kTop) != 0) // pseudo-denormal: the normal number of the same value
+            return Float80::FromBits(x.negative(), 1, x.significand);
         return x; // zero or denormal: sin x = x correctly rounded
+    }
     if ((x.significand & kTop) == 0)
         return kDefaultNaN; // unnormal encoding
     // |x| < 2^-32: 0 < x - sin x < |x|^3 / 6, less than a sixth of the spacing of 80-bit numbers
@@ -555,7 +558,9 @@ Float80 SineFloat80(Float80 x)
     for (int words = 4; words <= sine_detail::kMaxWords; words *= 2)
         if (sine_detail::SineCareful(x, words, result))
             return result;
-    return result; // not reached for |x| < 2^63: 1024 bits decide every such argument
+    // Not reached in practice: with 1024 bits the sine would have to lie within about 2^-900 of
+    // a midpoint (|f| is never below 2^-70 for |x| < 2^63); the nearest by 1024 bits it is.
+    return result;
 }
 
 } // namespace core

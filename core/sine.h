@@ -18,7 +18,8 @@ namespace core {
 //   gives itself, made quiet; encodings the x87 unit calls invalid (exponent not 0 with the
 //   integer bit clear) give the default NaN.
 // Zeros keep their sign; denormal and tiny arguments (|x| < 2^-32) give x itself, which is then
-// the correctly rounded sine.
+// the correctly rounded sine (a pseudo-denormal, exponent 0 with the integer bit set, gives the
+// normal encoding of its value).
 Float80 SineFloat80(Float80 x);
 
 namespace sine_detail {

@@ -155,6 +155,7 @@ const Special kSpecial[] = {
     {"smallest denormal", Make(0x0000, 1), Make(0x0000, 1)},
     {"-largest denormal", Make(0x8000, kTop - 1), Make(0x8000, kTop - 1)},
     {"smallest normal", Make(0x0001, kTop), Make(0x0001, kTop)},
+    {"pseudo-denormal", Make(0x8000, kTop | 5), Make(0x8001, kTop | 5)},
     {"largest below 2^-32", Make(0x3FDE, ~std::uint64_t{0}), Make(0x3FDE, ~std::uint64_t{0})},
     {"-2^-40", Make(0xBFD7, kTop), Make(0xBFD7, kTop)},
     {"2^63", Make(0x403E, kTop), Make(0x0000, 0)},
