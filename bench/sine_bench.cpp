@@ -3,7 +3,7 @@
 //   build/dev/bench/sine_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // Curve: the 625 arguments of one drawing at the start values (om t + pi, om = 2 pi / 3,
 // t from 0 to 5). Wide: arguments from 2^-10 to 2^62, every binade alike. Careful: the careful
-// stage alone at 4 words, which decides what the fast stage leaves (about one call in 2^23).
+// stage alone at 3 words, which decides what the fast stage leaves (about one call in 2^23).
 
 #include "core/sine.h"
 
@@ -63,7 +63,7 @@ void Careful(benchmark::State &state, const std::vector<core::Float80> &argument
     for (auto _ : state)
         for (const core::Float80 x : arguments) {
             core::Float80 result;
-            benchmark::DoNotOptimize(core::sine_detail::SineCareful(x, 4, result));
+            benchmark::DoNotOptimize(core::sine_detail::SineCareful(x, 3, result));
             benchmark::DoNotOptimize(result);
         }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(arguments.size()));

@@ -17,7 +17,7 @@
 //   transcendental, so it never lies on a midpoint, and enough bits always decide.
 //
 // Stages: SineFast, 128-bit fixed point, decides all but about one argument in 2^23;
-// SineCareful with 4, 8 and then 16 words of 64 bits.
+// SineCareful with 3, 8 and then 16 words of 64 bits.
 
 namespace core {
 namespace {
@@ -555,11 +555,13 @@ Float80 SineFloat80(Float80 x)
     Float80 result;
     if (sine_detail::SineFast(x, result))
         return result;
-    for (int words = 4; words <= sine_detail::kMaxWords; words *= 2)
+    constexpr int kCarefulWords[] = {3, 8, sine_detail::kMaxWords};
+    for (const int words : kCarefulWords)
         if (sine_detail::SineCareful(x, words, result))
             return result;
     // Not reached in practice: with 1024 bits the sine would have to lie within about 2^-900 of
-    // a midpoint (|f| is never below 2^-70 for |x| < 2^63); the nearest by 1024 bits it is.
+    // a midpoint (the smallest |f| that a continued-fraction search finds below 2^63 is
+    // 2^-68.9); the result is then the nearest by 1024 bits.
     return result;
 }
 
