@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -30,9 +31,9 @@ core::Float80 FromDouble(double d)
 std::vector<core::Float80> CurveArguments()
 {
     std::vector<core::Float80> arguments;
-    const double om = 2 * M_PI / 3;
+    const double om = 2 * std::numbers::pi / 3;
     for (int i = 0; i < 625; ++i)
-        arguments.push_back(FromDouble(om * (5.0 * i / 624) + M_PI));
+        arguments.push_back(FromDouble(om * (5.0 * i / 624) + std::numbers::pi));
     return arguments;
 }
 
