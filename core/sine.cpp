@@ -86,7 +86,9 @@ void Mul64(u64 a, u64 b, u64 &hi, u64 &lo)
 }
 
 // Rounds the significand top.rest (rest = the bits below the 64 kept ones, compared with the
-// half through roundUp) into the result's bits: value = top * 2^(exponent).
+// half through roundUp) into the result's bits: value = top * 2^(exponent). The stages never
+// make a denormal: for 2^-32 <= |x| < 2^63 the sine is above 2^-80 in magnitude (|sin x| is about
+// |x| or about |f| pi/2, and |f| > 2^-70), far inside the normal range.
 Float80 Pack(bool negative, u64 top, bool roundUp, int exponent)
 {
     if (roundUp) {
