@@ -34,7 +34,7 @@ core::TPlotParameters Params(const char *a, const char *tmax)
 
 void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGridLine)
 {
-    ui::RasterCanvas canvas([] { return ui::RasterCanvas::Geometry{QSize(625, 433), 96}; },
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; },
                             QColor(Qt::black));
     const auto p = Params(a, tmax);
     std::int32_t index = 0;
@@ -43,7 +43,7 @@ void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGri
             core::comparison::DrawGraphEveryGridLine(canvas, p, tmax, index);
         else
             core::DrawGraph(canvas, p, tmax, index);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        benchmark::DoNotOptimize(canvas.pixels());
     }
 }
 
@@ -62,13 +62,13 @@ BENCHMARK(Tmax100000EveryLine)->Unit(benchmark::kMicrosecond);
 // The start values' drawing, software against x87 arithmetic, on the raster.
 void StartValuesX87(benchmark::State &state)
 {
-    ui::RasterCanvas canvas([] { return ui::RasterCanvas::Geometry{QSize(625, 433), 96}; },
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; },
                             QColor(Qt::black));
     const auto p = Params("2.5", "5");
     std::int32_t index = 0;
     for (auto _ : state) {
         bench::DrawGraphX87(canvas, p, "5", index);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        benchmark::DoNotOptimize(canvas.pixels());
     }
 }
 BENCHMARK(StartValuesX87)->Unit(benchmark::kMicrosecond);
@@ -280,7 +280,7 @@ private:
 // The x87 copy must draw the picture the software drawing draws, or the comparison means nothing.
 bool SamePictures()
 {
-    const auto geometry = [] { return ui::RasterCanvas::Geometry{QSize(625, 433), 96}; };
+    const auto geometry = [] { return core::RasterGeometry{625, 433, 96}; };
     ui::RasterCanvas software(geometry, QColor(Qt::black)), x87(geometry, QColor(Qt::black));
     const auto p = Params("2.5", "5");
     std::int32_t i1 = 0, i2 = 0;

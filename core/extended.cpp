@@ -1,13 +1,7 @@
 #include "core/extended.h"
 
 #include "core/decimal.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <cmath>
-#include <cstring>
-#else
-#error "the sine is not yet available in software on this processor"
-#endif
+#include "core/sine.h"
 
 namespace core {
 namespace {
@@ -27,28 +21,6 @@ Extended Checked(Extended r, unsigned flags)
     if ((flags & f80::kOverflow) != 0)
         Fault(FloatFault::Kind::Overflow);
     return r;
-}
-
-// The x87 unit's own long double, for the sine until it is done in software: the ten bytes of a
-// long double on x86 are those of a Float80.
-long double ToNative(Extended x)
-{
-    long double v = 0;
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &x.significand, 8);
-    std::memcpy(bytes + 8, &x.signExponent, 2);
-    std::memcpy(&v, bytes, sizeof v);
-    return v;
-}
-
-Extended FromNative(long double v)
-{
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &v, sizeof v);
-    Extended x;
-    std::memcpy(&x.significand, bytes, 8);
-    std::memcpy(&x.signExponent, bytes + 8, 2);
-    return x;
 }
 
 constexpr Extended kTwoTo63 = Extended::FromBits(false, Extended::kBias + 63, Extended::kIntegerBit);
@@ -173,7 +145,7 @@ Extended Sine(Extended x)
         Fault(FloatFault::Kind::Invalid);
     if (f80::Abs(x) >= kTwoTo63)
         return Extended{};
-    return FromNative(std::sin(ToNative(x)));
+    return SineFloat80(x);
 }
 
 std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator)

@@ -1,8 +1,7 @@
 // libFuzzer target: the software 80-bit format against its oracles. The first byte picks the
 // comparison, the rest is its input (see fuzz/float80_checks.h):
 //   the arithmetic against the x87 unit, the decimal conversion against strtold_l, the sine
-// against MPFR. The sine's comparison is left out of the choice when its source is not in the
-// build.
+// against MPFR.
 
 #include "fuzz/float80_checks.h"
 
@@ -16,9 +15,7 @@ using Check = void (*)(const std::uint8_t *, std::size_t);
 constexpr Check kChecks[] = {
     fuzzcheck::CheckArithmetic,
     fuzzcheck::CheckDecimal,
-#if KMITAVKA_FUZZ_SINE
     fuzzcheck::CheckSine,
-#endif
 };
 
 } // namespace
