@@ -4,8 +4,6 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
-#include "core/graph.h"
-#include "core/plot_parameters.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -80,7 +78,7 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TForm1: layout
+// Building blocks of the layout
 
 namespace {
 
@@ -152,7 +150,86 @@ struct Place {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+// ---------------------------------------------------------------------------------------------
+// TForm1: the window the shared commands act on
+
+FieldEdit *TForm1::FieldOf(core::InputField field) const
+{
+    switch (field) {
+    case core::InputField::Edit1: return Edit1;
+    case core::InputField::Edit2: return Edit2;
+    case core::InputField::Edit3: return Edit3;
+    case core::InputField::Edit5: return Edit5;
+    }
+    return Edit1;
+}
+
+// The widgets as the shared commands see them.
+class TForm1::Window final : public core::MainWindow {
+public:
+    explicit Window(TForm1 &form) : form_(form) {}
+
+    std::string FieldText(core::InputField field) const override
+    {
+        return form_.FieldOf(field)->text().toStdString();
+    }
+    void SetFieldText(core::InputField field, const std::string &text) override
+    {
+        form_.FieldOf(field)->setText(QString::fromStdString(text));
+    }
+    void SetFieldReadOnly(core::InputField field, bool readOnly) override
+    {
+        form_.FieldOf(field)->setReadOnly(readOnly);
+    }
+    void FocusField(core::InputField field) override { form_.FocusField(form_.FieldOf(field)); }
+    void ShowMessage(const std::string &text) override
+    {
+        ShowApplicationMessage(QMessageBox::NoIcon, QString::fromStdString(text));
+    }
+    core::CloseAnswer AskCloseQuestion(const std::string &question) override
+    {
+        ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                             QString::fromStdString(question), QMessageBox::NoButton);
+        // Yes stands left of No on every desktop.
+        box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *yes = box.addButton(QMessageBox::Yes);
+        yes->setText(QStringLiteral("&Yes"));
+        QPushButton *no = box.addButton(QMessageBox::No);
+        no->setText(QStringLiteral("&No"));
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        ExecModal(box);
+        if (box.clickedButton() == yes)
+            return core::CloseAnswer::Yes;
+        return box.clickedButton() == no ? core::CloseAnswer::No : core::CloseAnswer::Dismissed;
+    }
+    core::Canvas &Picture() override { return form_.obrazek->canvas(); }
+    core::WindowSize OuterSize() const override
+    {
+        const QSize outer = form_.frameGeometry().size();
+        return {outer.width(), outer.height()};
+    }
+    void RequestClose() override { form_.close(); }
+    std::string DecimalSeparator() const override
+    {
+        return QLocale().decimalPoint().toStdString();
+    }
+    void SetPictureDescription(const std::string &text) override
+    {
+        form_.obrazek->setAccessibleDescription(QString::fromStdString(text));
+    }
+
+private:
+    TForm1 &form_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TForm1: layout
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), window_(std::make_unique<Window>(*this)),
+      commands_(std::make_unique<core::MainWindowCommands>(*window_, GraphColorIndex))
 {
     setWindowTitle(QStringLiteral("Kmitavka"));
 
@@ -228,10 +305,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // The picture takes no mouse input; it paints its raster unchanged.
     obrazek->setEnabled(false);
     obrazek->setAccessibleName(QStringLiteral("Obrázek s grafy"));
-    obrazek->setAccessibleDescription(
-        QStringLiteral("Grafy funkce y=a*sin(om*t+fi*pi) nakreslené tlačítkem Kreslení, každý svou "
-                       "barvou: vodorovně osa t v sekundách, svisle osa y v jednotkách j, tečkovaná "
-                       "mřížka po 1 sekundě a 1 jednotce. Před prvním kreslením a po mazání prázdný."));
+    commands_->DescribePicture();
 
     QWidget *const tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
@@ -258,8 +332,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     Edit1->selectAll();
 }
 
-TForm1::~TForm1() = default;
-
 // ---------------------------------------------------------------------------------------------
 // TForm1: commands
 
@@ -269,94 +341,36 @@ void TForm1::FocusField(FieldEdit *field)
     field->selectAll(); // also when the field had the focus already
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::Button1Click(QObject *)
 {
-    Edit1->setReadOnly(false);
-    Edit2->setReadOnly(false);
-    Edit3->setReadOnly(false);
-    Edit5->setReadOnly(false);
-
-    const core::ReadResult read =
-        core::ReadPlotParameters(Edit2->text().toStdString(), Edit3->text().toStdString(),
-                                 Edit1->text().toStdString(), Edit5->text().toStdString());
-
-    if (const auto *wrong = std::get_if<core::InputError>(&read)) {
-        FieldEdit *field = nullptr;
-        switch (wrong->field) {
-        case core::InputField::Edit1: field = Edit1; break;
-        case core::InputField::Edit2: field = Edit2; break;
-        case core::InputField::Edit3: field = Edit3; break;
-        case core::InputField::Edit5: field = Edit5; break;
-        }
-        FocusField(field);
-        ShowApplicationMessage(QMessageBox::NoIcon, QString::fromStdString(wrong->message));
-        return;
-    }
-
-    core::DrawGraph(obrazek->canvas(), std::get<core::TPlotParameters>(read),
-                    Edit5->text().toStdString(), GraphColorIndex,
-                    QLocale().decimalPoint().toStdString());
+    commands_->Draw();
 }
 
 void TForm1::Button5Click(QObject *)
 {
-    Edit1->setReadOnly(true);
-    Edit3->setReadOnly(true);
-    Edit2->setText(QString());
-    Edit5->setReadOnly(true);
-    FocusField(Edit2);
-    GraphColorIndex = core::NextGraphColorIndex(GraphColorIndex);
+    commands_->NewPeriod();
 }
 
 void TForm1::Button2Click(QObject *)
 {
-    Edit1->setReadOnly(true);
-    Edit2->setReadOnly(true);
-    Edit3->setText(QString());
-    Edit5->setReadOnly(true);
-    FocusField(Edit3);
-    GraphColorIndex = core::NextGraphColorIndex(GraphColorIndex);
+    commands_->NewPhase();
 }
 
 void TForm1::Button4Click(QObject *)
 {
-    RasterCanvas &picture = obrazek->canvas();
-    picture.SetPenColor(core::colors::Black);
-    picture.SetBrushColor(core::colors::White);
-    // The window's outer size covers the picture as laid out; the picture's own size is added so
-    // that the whole raster whitens also in a window made smaller or on a scaled screen.
-    const QSize window = frameGeometry().size();
-    picture.FillRect(0, 0, std::max(window.width(), picture.Width()),
-                     std::max(window.height(), picture.Height()));
-    picture.Hide();
-    Edit1->setText(QString());
-    Edit2->setText(QString());
-    Edit3->setText(QString());
-    Edit5->setText(QString());
-    FocusField(Edit1);
-    GraphColorIndex = 0;
+    commands_->Erase();
 }
 
 void TForm1::Button3Click(QObject *)
 {
-    close();
+    commands_->End();
 }
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)
 {
-    ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
-                    QStringLiteral("Opravdu chcete skončit?"), QMessageBox::NoButton);
-    // Yes stands left of No on every desktop.
-    box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *yes = box.addButton(QMessageBox::Yes);
-    yes->setText(QStringLiteral("&Yes"));
-    QPushButton *no = box.addButton(QMessageBox::No);
-    no->setText(QStringLiteral("&No"));
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    ExecModal(box);
-    CanClose = box.clickedButton() == yes;
+    CanClose = commands_->CloseQuery();
 }
 
 void TForm1::FormActivate(QObject *) {}

@@ -3,20 +3,25 @@
 // The main window "Kmitavka": four input fields, five command buttons, the picture `obrazek` and the
 // menu item "O programu".
 //
-// How a click becomes a picture: "Kreslení" runs Button1Click, which makes the four fields editable,
-// asks core::ReadPlotParameters to check the texts (T, fi, a, tmax in that order) and either moves the
+// How a click becomes a picture: "Kreslení" runs Button1Click, which runs the shared draw command
+// (core::MainWindowCommands::Draw) on this window: it makes the four fields editable, asks
+// core::ReadPlotParameters to check the texts (T, fi, a, tmax in that order) and either moves the
 // focus to the first wrong field and tells the user what is wrong, or hands the parameters to
 // core::DrawGraph. DrawGraph draws on the picture's raster (obrazek->canvas()) over the graphs already
 // there, in the colour chosen by GraphColorIndex, which it advances; the picture control repaints
-// after the command. Every handler runs inside ui::RunGuarded, so an arithmetic fault of the core is
-// reported and the window goes on in the state the command reached.
+// after the command. The commands reach the widgets only through core::MainWindow, which this window
+// implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an arithmetic fault of
+// the core is reported and the window goes on in the state the command reached.
 
 #include "ui/raster_canvas.h"
+
+#include "core/commands.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -97,12 +102,17 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    class Window; // the widgets as the shared commands see them
+
     void CommitData(QSessionManager &manager);
     void FocusField(FieldEdit *field);
+    FieldEdit *FieldOf(core::InputField field) const;
 
     QScrollArea *scroller_;
     QWidget *client_;
     bool closeConfirmed_ = false;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<core::MainWindowCommands> commands_;
 };
 
 // The main window of the running program.

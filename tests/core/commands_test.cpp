@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Chybně zadaný údaj a"},
         WrongInputCase{"Tmax", {"2.5", "3", "1", "-5"}, InputField::Edit5,
                        "Chybně zadaný údaj tmax"}),
-    [](const testing::TestParamInfo<WrongInputCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WrongInputCase> &c) { return std::string(c.param.name); });
 
 TEST_F(CommandsOnAFakeWindow, AFaultInReadingStopsTheDrawBeforeThePicture)
 {
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"ReadOnly Edit1", "ReadOnly Edit2", "SetText Edit3 \"\"", "ReadOnly Edit5",
                       "Focus Edit3"},
                      {true, true, false, true}}),
-    [](const testing::TestParamInfo<NewInputCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NewInputCase> &c) { return std::string(c.param.name); });
 
 TEST_F(CommandsOnAFakeWindow, TheColourIndexWrapsAtTheTopOfItsRange)
 {
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(EraseCase{"AsLaidOut", {797, 566}, 625, 433, "picture FillRect 0 0 797 566"},
                     EraseCase{"ScreenAtScale2", {797, 566}, 1250, 866, "picture FillRect 0 0 1250 866"},
                     EraseCase{"WindowMadeSmall", {300, 200}, 625, 433, "picture FillRect 0 0 625 433"}),
-    [](const testing::TestParamInfo<EraseCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EraseCase> &c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // End and the close question
@@ -340,8 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FakeCloseQuery,
                                          CloseCase{"No", CloseAnswer::No, false},
                                          CloseCase{"DialogClosedByItsCloseBox",
                                                    CloseAnswer::Dismissed, false}),
-                         [](const testing::TestParamInfo<CloseCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CloseCase> &c) {
+                             return std::string(c.param.name);
                          });
 
 // ---------------------------------------------------------------------------------------------
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FakeDescriptionAfterAFault,
     testing::Values(FaultCase{"AmplitudeTooLargeToLabel", {"8e18", "3", "1", "5"}, false},
                     FaultCase{"TimeAxisBeyondTheGrid", {"2.5", "3", "1", "1e30"}, true}),
-    [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase> &c) { return std::string(c.param.name); });
 
 TEST(ColorNames, EveryGraphColourHasItsCzechName)
 {

@@ -270,9 +270,8 @@ TEST_F(MainWindowAtStart, FieldsAndPictureTellAssistiveTechnologyWhatTheyAre)
     QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(f.obrazek);
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(picture->text(QAccessible::Name).contains("graf", Qt::CaseInsensitive));
-    const QString description = picture->text(QAccessible::Description);
-    for (const char *word : {"y=a*sin(om*t+fi*pi)", "osa t", "osa y", "mřížka"})
-        EXPECT_TRUE(description.contains(QString::fromUtf8(word))) << word;
+    // Nothing is drawn yet.
+    EXPECT_TRUE(picture->text(QAccessible::Description).contains(QString::fromUtf8("prázdný")));
 }
 
 } // namespace
