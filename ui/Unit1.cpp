@@ -6,6 +6,7 @@
 
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -324,6 +325,7 @@ TForm1::TForm1(QWidget *parent)
 #if QT_CONFIG(sessionmanager)
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
 #endif
+    qApp->installEventFilter(this);
 
     new DesignedFrame(this, QRect(2, 6, 797, 566));
 
@@ -386,8 +388,18 @@ bool TForm1::ConfirmSessionEnd()
     bool canClose = true;
     if (!RunGuarded([&] { FormCloseQuery(this, canClose); }))
         canClose = false;
-    closeConfirmed_ = canClose;
+    sessionEndConfirmed_ = canClose;
     return canClose;
+}
+
+bool TForm1::CloseForSessionEnd()
+{
+    if (!isVisible())
+        return true;
+    closingForSessionEnd_ = true;
+    const bool closed = close();
+    closingForSessionEnd_ = false;
+    return closed;
 }
 
 void TForm1::CommitData(QSessionManager &manager)
@@ -406,13 +418,22 @@ void TForm1::CommitData(QSessionManager &manager)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // A Yes given when the session asked stands only for the close that the session's end causes;
+    // any other attempt to close uses it up and asks.
+    const bool answered = std::exchange(sessionEndConfirmed_, false) && closingForSessionEnd_;
     bool canClose = true;
-    if (std::exchange(closeConfirmed_, false)) {
-        // the question was answered when the session asked
-    } else if (!RunGuarded([&] { FormCloseQuery(this, canClose); })) {
+    if (!answered && !RunGuarded([&] { FormCloseQuery(this, canClose); }))
         canClose = false;
-    }
     event->setAccepted(canClose);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && !CloseForSessionEnd()) {
+        event->ignore();
+        return true; // the main window stays open, and so does the program
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -94,11 +94,18 @@ public:
     void Button5Click(QObject *Sender); // "Nové zadání T": new period
 
     // The session is about to end (log out, shut down): asks the close question. Yes lets the
-    // session go on and the main window's next close is then not asked about again.
+    // session go on. That Yes stands only for the close that the session's end causes
+    // (CloseForSessionEnd); if the session goes on after all, the next close asks again.
     bool ConfirmSessionEnd();
+    // The session ends and the application is told to quit: closes the main window, asking the
+    // close question unless the session's own question was answered Yes. Returns whether the
+    // window is closed.
+    bool CloseForSessionEnd();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Sees the application's Quit event, by which the session's end closes the windows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -110,7 +117,8 @@ private:
 
     QScrollArea *scroller_;
     QWidget *client_;
-    bool closeConfirmed_ = false;
+    bool sessionEndConfirmed_ = false; // Yes to the session's question, not yet used
+    bool closingForSessionEnd_ = false; // the close under way is the session's end
     std::unique_ptr<Window> window_;
     std::unique_ptr<core::MainWindowCommands> commands_;
 };

@@ -5,6 +5,7 @@
 
 #include "ui/application.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -415,15 +416,59 @@ TEST_F(Commands, EndOfSessionAsksOnceAndNoCancelsIt)
         EXPECT_EQ(no.count, 1);
         EXPECT_TRUE(form1->isVisible());
     }
-    // After Yes the close that follows is not asked about a second time.
+    // After Yes the close that the session's end causes is not asked about a second time.
     {
         BoxAnswer yes(EnterIsYes);
         EXPECT_TRUE(form1->ConfirmSessionEnd());
-        CloseBox(form1.get());
+        EXPECT_TRUE(form1->CloseForSessionEnd());
         EXPECT_EQ(yes.count, 1);
         EXPECT_FALSE(form1->isVisible());
     }
 }
+
+// The application told to quit with no question before (a session end that allowed none, or any
+// other request to quit) asks, and No keeps the program running.
+TEST_F(Commands, QuittingWithoutTheSessionsQuestionAsksAndNoKeepsTheProgram)
+{
+    BoxAnswer no(EscIsNo);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_EQ(no.count, 1);
+    EXPECT_FALSE(quit.isAccepted());
+    EXPECT_TRUE(form1->isVisible());
+}
+
+// The session asked and the user said Yes, but the session did not end (the logout was cancelled,
+// or the desktop only asked): the Yes stands for nothing else, and the next close asks again.
+struct AfterASessionYesCase {
+    const char *name;
+    void (*close)(ui::TForm1 &);
+};
+
+void PrintTo(const AfterASessionYesCase &c, std::ostream *os) { *os << c.name; }
+
+class AfterASessionYesThatEndedNothing : public Windows,
+                                         public testing::WithParamInterface<AfterASessionYesCase> {};
+
+TEST_P(AfterASessionYesThatEndedNothing, TheNextCloseAsksAgain)
+{
+    {
+        BoxAnswer yes(EnterIsYes);
+        ASSERT_TRUE(form1->ConfirmSessionEnd());
+        ASSERT_EQ(yes.count, 1);
+    }
+    BoxAnswer no(EscIsNo);
+    GetParam().close(*form1);
+    EXPECT_EQ(no.count, 1);
+    EXPECT_EQ(no.seen.text, "Opravdu chcete skončit?");
+    EXPECT_TRUE(form1->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterASessionYesThatEndedNothing,
+    testing::Values(AfterASessionYesCase{"Konec", Konec},
+                    AfterASessionYesCase{"CloseBox", WindowCloseBox}),
+    [](const testing::TestParamInfo<AfterASessionYesCase> &c) { return std::string(c.param.name); });
 
 TEST_F(Commands, ASessionEndThatAllowsNoQuestionLeavesTheNextCloseAsked)
 {
