@@ -5,6 +5,8 @@
 #include "ui/fonts.h"
 
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -144,6 +146,24 @@ void FitTextToWidth(QLabel *label)
     label->setFont(font);
 }
 
+// The picture is an image to assistive technology (a graphic), not a plain container; its
+// description says what has been drawn.
+QAccessibleInterface *PictureAccessibility(const QString &, QObject *object)
+{
+    if (auto *picture = qobject_cast<PictureControl *>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
+
+void InstallPictureAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(PictureAccessibility);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 struct Place {
     QWidget *control;
     int left, top, width, height;
@@ -232,6 +252,8 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent), window_(std::make_unique<Window>(*this)),
       commands_(std::make_unique<core::MainWindowCommands>(*window_, GraphColorIndex))
 {
+    // Before any control exists: assistive technology may ask about the picture at its creation.
+    InstallPictureAccessibility();
     setWindowTitle(QStringLiteral("Kmitavka"));
 
     MainMenu1 = menuBar();
@@ -306,6 +328,9 @@ TForm1::TForm1(QWidget *parent)
     // The picture takes no mouse input; it paints its raster unchanged.
     obrazek->setEnabled(false);
     obrazek->setAccessibleName(QStringLiteral("Obrázek s grafy"));
+    for (const core::InputField field : {core::InputField::Edit1, core::InputField::Edit2,
+                                         core::InputField::Edit3, core::InputField::Edit5})
+        FieldOf(field)->setAccessibleDescription(QString::fromStdString(core::FieldDescription(field)));
     commands_->DescribePicture();
 
     QWidget *const tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
