@@ -85,7 +85,8 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 
-// All fonts of the window are the design face (see ui::DesignFontFamily), sized in pixels.
+// Labels, fields and buttons that do not use the window font (ui::DesignWindowFont) have the
+// design face in a size of their own, in pixels.
 QFont FormFont(int pixelSize, bool bold = false)
 {
     QFont font(DesignFontFamily());
@@ -93,8 +94,6 @@ QFont FormFont(int pixelSize, bool bold = false)
     font.setBold(bold);
     return font;
 }
-
-constexpr int WindowFontPixels = 11;
 
 // Labels paint their own background and neither wrap nor move.
 QLabel *NewLabel(QWidget *parent, const QString &text, const QFont &font)
@@ -246,7 +245,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// TForm1: layout
+// TForm1: setting up the window
 
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent), window_(std::make_unique<Window>(*this)),
@@ -255,10 +254,27 @@ TForm1::TForm1(QWidget *parent)
     // Before any control exists: assistive technology may ask about the picture at its creation.
     InstallPictureAccessibility();
     setWindowTitle(QStringLiteral("Kmitavka"));
+    CreateMenu();
+    CreateControls();
+    LayOutControls();
+    DescribeToAssistiveTechnology();
+    SetTabOrder();
+    ConnectHandlers();
+    new DesignedFrame(this, QRect(2, 6, 797, 566));
 
+    // On first showing the focus is in the first field, its text selected.
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
+}
+
+void TForm1::CreateMenu()
+{
     MainMenu1 = menuBar();
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+}
 
+void TForm1::CreateControls()
+{
     // The controls keep their designed places whatever the window's size; when the window is
     // smaller than they need, the client area scrolls.
     scroller_ = new QScrollArea(this);
@@ -266,7 +282,7 @@ TForm1::TForm1(QWidget *parent)
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(false);
     client_ = new QWidget;
-    client_->setFont(FormFont(WindowFontPixels));
+    client_->setFont(DesignWindowFont());
     client_->setAutoFillBackground(true);
 
     // Created in this order, which is also the order in which they paint.
@@ -284,12 +300,12 @@ TForm1::TForm1(QWidget *parent)
     Label7 = NewLabel(c,
                       QStringLiteral("Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, "
                                      "aby se dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout "),
-                      FormFont(WindowFontPixels));
-    Label11 = NewLabel(c, QString(), FormFont(WindowFontPixels));
+                      DesignWindowFont());
+    Label11 = NewLabel(c, QString(), DesignWindowFont());
     Label12 = NewLabel(c,
                        QStringLiteral("pomocí vhodně  zvolených jednotek - j. Fázový posun fi je "
                                       "nutno zadávat jako násobky pi - je to kvůli lepší představě."),
-                       FormFont(WindowFontPixels));
+                       DesignWindowFont());
     Edit1 = NewEdit(c, QStringLiteral("2.5"), Label1->text());
     Edit2 = NewEdit(c, QStringLiteral("3"), Label2->text());
     Button1 = NewButton(c, QStringLiteral("Kreslení"));
@@ -300,6 +316,20 @@ TForm1::TForm1(QWidget *parent)
     Edit3 = NewEdit(c, QStringLiteral("1"), Label3->text());
     Button5 = NewButton(c, QStringLiteral("Nové zadání T"));
 
+    QPalette silverRed = Label4->palette();
+    silverRed.setColor(QPalette::Window, QColor(192, 192, 192));
+    silverRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label4->setPalette(silverRed);
+
+    // The picture takes no mouse input; it paints its raster unchanged.
+    obrazek->setEnabled(false);
+
+    scroller_->setWidget(client_);
+    setCentralWidget(scroller_);
+}
+
+void TForm1::LayOutControls()
+{
     // Client coordinates and sizes at 96 dpi; other screens scale them through Qt.
     const Place layout[] = {
         {Label1, 8, 75, 57, 16},     {Label2, 8, 115, 58, 16},    {Label4, 312, 8, 298, 20},
@@ -319,44 +349,44 @@ TForm1::TForm1(QWidget *parent)
     client_->setFixedSize(contents.right() + 1, contents.bottom() + 1);
     for (QLabel *label : client_->findChildren<QLabel *>())
         FitTextToWidth(label);
+}
 
-    QPalette silverRed = Label4->palette();
-    silverRed.setColor(QPalette::Window, QColor(192, 192, 192));
-    silverRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label4->setPalette(silverRed);
-
-    // The picture takes no mouse input; it paints its raster unchanged.
-    obrazek->setEnabled(false);
+void TForm1::DescribeToAssistiveTechnology()
+{
     obrazek->setAccessibleName(QStringLiteral("Obrázek s grafy"));
+    commands_->DescribePicture();
     for (const core::InputField field : {core::InputField::Edit1, core::InputField::Edit2,
                                          core::InputField::Edit3, core::InputField::Edit5})
         FieldOf(field)->setAccessibleDescription(QString::fromStdString(core::FieldDescription(field)));
-    commands_->DescribePicture();
+}
 
+void TForm1::SetTabOrder()
+{
     QWidget *const tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
 
-    scroller_->setWidget(client_);
-    setCentralWidget(scroller_);
+template <class Sender, class Signal>
+void TForm1::ConnectGuarded(Sender *sender, Signal signal, void (TForm1::*handler)(QObject *))
+{
+    connect(sender, signal, this,
+            [this, sender, handler] { RunGuarded([&] { (this->*handler)(sender); }); });
+}
 
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(Button1); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button2Click(Button2); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button3Click(Button3); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button4Click(Button4); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button5Click(Button5); }); });
-    connect(Oprogramu1, &QAction::triggered, this,
-            [this] { RunGuarded([this] { Oprogramu1Click(Oprogramu1); }); });
+void TForm1::ConnectHandlers()
+{
+    ConnectGuarded(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    ConnectGuarded(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+    ConnectGuarded(Oprogramu1, &QAction::triggered, &TForm1::Oprogramu1Click);
 #if QT_CONFIG(sessionmanager)
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
 #endif
+    // The session's end reaches the windows as the application's Quit event.
     qApp->installEventFilter(this);
-
-    new DesignedFrame(this, QRect(2, 6, 797, 566));
-
-    // On first showing the focus is in the first field, its text selected.
-    Edit1->setFocus(Qt::OtherFocusReason);
-    Edit1->selectAll();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -111,6 +111,17 @@ protected:
 private:
     class Window; // the widgets as the shared commands see them
 
+    // Setting up, in this order.
+    void CreateMenu();
+    void CreateControls();
+    void LayOutControls();
+    void DescribeToAssistiveTechnology();
+    void SetTabOrder();
+    void ConnectHandlers();
+    // Connects a signal to a handler that runs inside RunGuarded, with the sender as its Sender.
+    template <class Sender, class Signal>
+    void ConnectGuarded(Sender *sender, Signal signal, void (TForm1::*handler)(QObject *));
+
     void CommitData(QSessionManager &manager);
     void FocusField(FieldEdit *field);
     FieldEdit *FieldOf(core::InputField field) const;

@@ -227,40 +227,46 @@ INSTANTIATE_TEST_SUITE_P(
                     NewInputCase{"NoveZadaniFi", [](ui::TForm1 &f) { return f.Button2; }, Edit3}),
     [](const testing::TestParamInfo<NewInputCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Commands, GraphColoursFollowTheDrawsAndTheNewInputs)
+struct ColourCase {
+    const char *name;
+    std::vector<QColor> colours; // of the successive graphs
+    bool newInputBetween;        // "Nové zadání T"/"fi" alternately before every further draw
+};
+
+void PrintTo(const ColourCase &c, std::ostream *os) { *os << c.name; }
+
+class GraphColours : public Windows, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(GraphColours, FollowTheDrawsAndTheNewInputs)
 {
-    struct Row {
-        const char *what;
-        std::vector<QColor> colours; // of the successive graphs
-        bool newInputBetween;        // "Nové zadání T"/"fi" alternately before every further draw
-    };
-    const Row rows[] = {
-        {"Kreslení again and again",
-         {Black, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, Black, Black},
-         false},
-        {"a new input before each further Kreslení", {Black, Green, Yellow, Purple, Fuchsia, Black, Black}, true},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        TearDown();
-        SetUp();
-        ui::TForm1 &f = *form1;
-        for (std::size_t n = 0; n < row.colours.size(); ++n) {
-            if (row.newInputBetween && n > 0) {
-                if (n % 2 == 1) {
-                    Click(f.Button5);
-                    QTest::keyClicks(f.Edit2, "3");
-                } else {
-                    Click(f.Button2);
-                    QTest::keyClicks(f.Edit3, "1");
-                }
+    const ColourCase &c = GetParam();
+    ui::TForm1 &f = *form1;
+    for (std::size_t n = 0; n < c.colours.size(); ++n) {
+        if (c.newInputBetween && n > 0) {
+            if (n % 2 == 1) {
+                Click(f.Button5);
+                QTest::keyClicks(f.Edit2, "3");
+            } else {
+                Click(f.Button2);
+                QTest::keyClicks(f.Edit3, "1");
             }
-            Click(f.Button1);
-            // The same inputs every time: each graph repaints every pixel of the one before.
-            EXPECT_EQ(CurveColour(Raster()), row.colours[n]) << "graph " << n + 1;
         }
+        Click(f.Button1);
+        // The same inputs every time: each graph repaints every pixel of the one before.
+        EXPECT_EQ(CurveColour(Raster()), c.colours[n]) << "graph " << n + 1;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GraphColours,
+    testing::Values(
+        ColourCase{"KresleniAgainAndAgain",
+                   {Black, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, Black, Black},
+                   false},
+        ColourCase{"ANewInputBeforeEachFurtherKresleni",
+                   {Black, Green, Yellow, Purple, Fuchsia, Black, Black},
+                   true}),
+    [](const testing::TestParamInfo<ColourCase> &c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Erase
