@@ -122,7 +122,7 @@ TEST(DrawGraph, StartValuesLabelsGridAndCurve)
     const std::map<int, int> rows = {{0, 155},   {1, 158},   {20, 216}, {21, 219}, {100, 393},
                                      {171, 306}, {322, 60},  {473, 396}, {624, 60}};
     for (const auto &[column, row] : rows)
-        EXPECT_EQ(d.curve[column].y, row) << "column " << column;
+        EXPECT_EQ(d.curve[static_cast<std::size_t>(column)].y, row) << "column " << column;
 }
 
 TEST(DrawGraph, StepsComeInOrder)
@@ -135,7 +135,7 @@ TEST(DrawGraph, StepsComeInOrder)
     EXPECT_EQ(ops[0].op, Op::Show);
     EXPECT_EQ(ops[1].op, Op::FontSize);
     EXPECT_EQ(ops[1].x, 12);
-    for (int i = 2; i < 8; ++i)
+    for (std::size_t i = 2; i < 8; ++i)
         EXPECT_EQ(ops[i].op, Op::TextOut);
     EXPECT_EQ(ops[8].op, Op::PenColor);
     EXPECT_EQ(ops[8].x, int(core::colors::Blue));
