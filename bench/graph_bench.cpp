@@ -4,6 +4,7 @@
 //   build/dev/bench/graph_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 #include "ui/fonts.h"
 #include "ui/raster_canvas.h"
 
@@ -19,16 +20,16 @@ core::TPlotParameters Params(const char *a, const char *tmax)
 
 void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGridLine)
 {
-    ui::RasterCanvas canvas([] { return ui::RasterCanvas::Geometry{QSize(625, 433), 96}; },
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; },
                             QColor(Qt::black));
     const auto p = Params(a, tmax);
     std::int32_t index = 0;
     for (auto _ : state) {
         if (everyGridLine)
-            core::DrawGraphEveryGridLine(canvas, p, tmax, index);
+            core::comparison::DrawGraphEveryGridLine(canvas, p, tmax, index);
         else
             core::DrawGraph(canvas, p, tmax, index);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        benchmark::DoNotOptimize(canvas.pixels());
     }
 }
 

@@ -24,7 +24,7 @@ if [ "$purpose" = fresh-install ]; then
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev dpkg-dev file locales clang-format)
+             libclang-rt-14-dev dpkg-dev file locales libmpfr-dev clang-format)
 fi
 
 missing=()
