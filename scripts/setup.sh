@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
-# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install]
+# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts]
 # Presets: dev, release, asan, and arm64 and wasm-core (the core and its tests for other targets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,23 +8,27 @@ cd "$(dirname "$0")/.."
 preset=${1:-dev}
 purpose=${2:-run}
 
-packages=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
+# dpkg-dev: the build takes Debian's hardening flags from dpkg-buildflags.
+packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-qpa-plugins libgl-dev
+          fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
 case "$preset" in
   # The core for 64-bit ARM: the cross compiler, and qemu-user to run its tests.
   arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;
   # The core for WebAssembly: emscripten, whose optimiser needs acorn, and node to run its tests.
   wasm-core) packages+=(emscripten node-acorn nodejs) ;;
 esac
-if [ "$purpose" = package ] || [ "$purpose" = fresh-install ]; then
-  packages+=(dpkg-dev file)
+if [ "$purpose" = package ] || [ "$purpose" = fresh-install ] || [ "$purpose" = piuparts ]; then
+  packages+=(file lintian)
 fi
 if [ "$purpose" = fresh-install ]; then
   packages+=(debootstrap)
 fi
+if [ "$purpose" = piuparts ]; then
+  packages+=(piuparts debootstrap)
+fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev dpkg-dev file locales libmpfr-dev clang-format)
+             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format)
 fi
 
 missing=()
