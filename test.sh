@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, a short fuzzing run of
-# the number grammar and the drawing and of the software 80-bit arithmetic, then the whole suite
+# Installs what is missing, builds, and runs every test: the normal build, the core on 64-bit ARM
+# and WebAssembly, a short fuzzing run of the number grammar and the drawing and of the software
+# 80-bit arithmetic, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,6 +9,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup.sh dev test
 ctest --preset dev -j "$jobs"
+
+# The core and its tests on other targets: 64-bit ARM (cross g++, run under qemu-user) and
+# WebAssembly (emscripten, run under node).
+for preset in arm64 wasm-core; do
+  scripts/setup.sh "$preset" test
+  ctest --preset "$preset" -j "$jobs"
+done
 
 # The four fields' texts and the drawing, then the 80-bit arithmetic against the x87 unit, under
 # libFuzzer (clang, ASan + UBSan): the seeds, then about a minute each of fuzzing from a fixed seed.

@@ -164,10 +164,10 @@ std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator)
     digits.resize(15);
     if (roundUp) {
         int j = 14;
-        while (j >= 0 && digits[j] == '9')
-            digits[j--] = '0';
+        while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9')
+            digits[static_cast<std::size_t>(j--)] = '0';
         if (j >= 0) {
-            ++digits[j];
+            ++digits[static_cast<std::size_t>(j)];
         } else {
             digits.insert(digits.begin(), '1');
             digits.pop_back();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
 # one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts]
+# Presets: dev, release, asan, and arm64 and wasm-core (the core and its tests for other targets).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,12 @@ purpose=${2:-run}
 # dpkg-dev: the build takes Debian's hardening flags from dpkg-buildflags.
 packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-qpa-plugins libgl-dev
           fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
+case "$preset" in
+  # The core for 64-bit ARM: the cross compiler, and qemu-user to run its tests.
+  arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;
+  # The core for WebAssembly: emscripten, whose optimiser needs acorn, and node to run its tests.
+  wasm-core) packages+=(emscripten node-acorn nodejs) ;;
+esac
 if [ "$purpose" = package ] || [ "$purpose" = fresh-install ] || [ "$purpose" = piuparts ]; then
   packages+=(file lintian)
 fi
@@ -21,7 +28,7 @@ if [ "$purpose" = piuparts ]; then
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev file locales lintian libmpfr-dev)
+             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format)
 fi
 
 missing=()
@@ -38,5 +45,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset "$preset" >/dev/null
+# KMITAVKA_WERROR=ON in the environment (continuous integration sets it) makes warnings errors.
+cmake --preset "$preset" -DKMITAVKA_WERROR="${KMITAVKA_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

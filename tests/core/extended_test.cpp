@@ -123,6 +123,11 @@ private:
 TEST(TextToFloat, IgnoresTheUserLocale)
 {
     DecimalCommaLocale czech;
+#ifdef __EMSCRIPTEN__
+    // WebAssembly's C library knows only the "C" locale: its decimal point cannot become a comma.
+    if (!czech.active())
+        GTEST_SKIP() << "the C library has no locale with a decimal comma";
+#endif
     ASSERT_TRUE(czech.active()) << "localedef could not make a Czech locale";
     EXPECT_EQ(core::TextToFloat("2.5"), Bits(0x4000, 0xA000000000000000));
     EXPECT_EQ(core::TextToFloat("-1.25e1"), Bits(0xC002, 0xC800000000000000));

@@ -145,7 +145,7 @@ TEST(DrawGraph, StartValuesLabelsGridAndCurve)
     const std::map<int, int> rows = {{0, 155},   {1, 158},   {20, 216}, {21, 219}, {100, 393},
                                      {171, 306}, {322, 60},  {473, 396}, {624, 60}};
     for (const auto &[column, row] : rows)
-        EXPECT_EQ(d.curve[column].y, row) << "column " << column;
+        EXPECT_EQ(d.curve[static_cast<std::size_t>(column)].y, row) << "column " << column;
 }
 
 // Index of the first operation at or after `from` that matches, or ops.size().

@@ -170,7 +170,7 @@ TEST_P(ExtremeInputs, AnswerWithinASecondAndKeepWorking)
 }
 
 INSTANTIATE_TEST_SUITE_P(, ExtremeInputs, ::testing::ValuesIn(Cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 // The colour index is a 32-bit signed integer: at the top of its range a command that advances it
 // goes on to the bottom of the range, as the drawing's own step does, and the next graph is black.
@@ -216,6 +216,6 @@ INSTANTIATE_TEST_SUITE_P(, ColourIndexAtTheTop,
                          ::testing::Values(AtTheTop{"Kresleni", &ui::TForm1::Button1},
                                            AtTheTop{"NoveZadaniT", &ui::TForm1::Button5},
                                            AtTheTop{"NoveZadaniFi", &ui::TForm1::Button2}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

@@ -221,7 +221,7 @@ public:
         }
         std::printf("monkey: seed %llu, %ld steps in %.1f s, slowest %lld ms; %d draws (%d drawn, "
                     "%d wrong input, %d faults), %d dialogs answered, %d runs ended by Yes\n",
-                    static_cast<unsigned long long>(seed_), actions_, clock.elapsed() / 1000.0,
+                    static_cast<unsigned long long>(seed_), actions_, static_cast<double>(clock.elapsed()) / 1000.0,
                     static_cast<long long>(slowest_), draws_, drawn_, rejected_, faults_, dialogs_,
                     runsEnded_);
         for (const auto &[what, n] : counts_)

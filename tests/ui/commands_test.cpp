@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Edit2, "Chybně zadaný údaj T", Qt::Key_Return},
         WrongInputCase{"TmaxZero", [](ui::TForm1 &f) { f.Edit5->setText("0"); }, Edit5,
                        "Chybně zadaný údaj tmax", Qt::Key_Space}),
-    [](const testing::TestParamInfo<WrongInputCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WrongInputCase> &test) { return std::string(test.param.name); });
 
 // The focused field's text is selected even when the field had the focus when the command ran.
 TEST_F(Commands, AWrongFieldThatHadTheFocusAlreadyIsSelectedAgain)
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NewInput,
     testing::Values(NewInputCase{"NoveZadaniT", [](ui::TForm1 &f) { return f.Button5; }, Edit2},
                     NewInputCase{"NoveZadaniFi", [](ui::TForm1 &f) { return f.Button2; }, Edit3}),
-    [](const testing::TestParamInfo<NewInputCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NewInputCase> &test) { return std::string(test.param.name); });
 
 struct ColourCase {
     const char *name;
@@ -396,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"KonecThenTheDialogsCloseBox", Konec, DialogCloseBox, false},
                     CloseCase{"CloseBoxThenYes", WindowCloseBox, EnterIsYes, true},
                     CloseCase{"CloseBoxThenNo", WindowCloseBox, ClickNo, false}),
-    [](const testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CloseCase> &test) { return std::string(test.param.name); });
 
 TEST_F(Commands, TheQuestionIsAskedAgainAfterNo)
 {
@@ -545,6 +545,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PeriodSoShortThatOmOverflows",
                   [](ui::TForm1 &f) { f.Edit2->setText("1e-4940"); }, "Floating point overflow.",
                   false}),
-    [](const testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FaultCase> &test) { return std::string(test.param.name); });
 
 } // namespace
