@@ -1,0 +1,66 @@
+// Starts Debian's Chromium headless through playwright-core (which downloads nothing) and opens the
+// built page, from file:// or from a small static server on loopback.
+import { chromium } from 'playwright-core';
+import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join, extname, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../build/web', import.meta.url).pathname);
+export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
+
+// A fresh profile for every browser, and no traffic of Chromium's own.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'kmitavka-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--font-render-hinting=none'],
+    viewport: { width: 1024, height: 700 },
+    deviceScaleFactor: Number(process.env.KMITAVKA_SCALE ?? 1),
+  });
+  const close = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.png': 'image/png' };
+
+// A static server for a folder, on a free loopback port.
+export async function serveFolder(folder) {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
+    if (!file.startsWith(folder) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    response.end(readFileSync(file));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) };
+}
+
+export function siteFileUrl(file = 'index.html') {
+  return pathToFileURL(join(siteDir, file)).href;
+}
+
+// Opens the page in a new tab and waits until the window is ready for input.
+export async function openPage(context, url = siteFileUrl(), { scale } = {}) {
+  const page = scale ? await (await context.browser()?.newContext({ deviceScaleFactor: scale }))?.newPage()
+                     : await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => window.appReady === true);
+  return { page, problems };
+}
