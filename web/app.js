@@ -138,9 +138,13 @@
     });
   }
 
-  // The browser closes a modal dialog on Esc by itself; each dialog decides what Esc means.
+  // The browser closes a modal dialog on Esc by itself; each dialog decides what Esc means. A
+  // click on the dialog's frame or outside it leaves the focus where it is.
   for (const dialog of [messageBox, confirmBox, form2]) {
     dialog.addEventListener('cancel', (event) => event.preventDefault());
+    dialog.addEventListener('mousedown', (event) => {
+      if (!event.target.closest('button, textarea, input')) event.preventDefault();
+    });
   }
 
   // The message box: caption "Kmitavka", no icon (wrong input) or the stop icon (a fault); "OK"
@@ -332,6 +336,7 @@
     module = instance;
     module._kmv_start(rasterWidth, rasterHeight, Math.round(96 * dpr));
     paintPicture();
+    window.appReadyAt = performance.now();
     window.appReady = true;
     window.dispatchEvent(new Event('kmitavka-ready'));
   });
