@@ -196,6 +196,7 @@
     }
   });
   $('Form2-Button1').addEventListener('click', () => form2.close());
+  $('Form2-close').addEventListener('click', () => form2.close());
   function Oprogramu1Click() {
     if (openDialogs.length === 0) runModal(form2, form2Focus);
   }
@@ -241,10 +242,12 @@
 
   // The labels' glyphs come from the browser: drawn black on white on a scratch canvas, then
   // cut to whole pixels (no smoothing). Returns the cell's size, its baseline and one byte per
-  // pixel, 1 where the glyphs are.
+  // pixel, 1 where the glyphs are. Every cell placed on the raster at (x, y) is listed in
+  // window.kmitavka.textCells, for tests that compare the picture outside the labels.
   const scratch = document.createElement('canvas');
   const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
-  function textCell(text, pixelSize) {
+  window.kmitavka = { textCells: [] };
+  function textCell(text, pixelSize, x, y) {
     const font = `${pixelSize}px "Kmitavka Sans", "Liberation Sans", Arial, sans-serif`;
     scratchContext.font = font;
     const metrics = scratchContext.measureText(text);
@@ -266,6 +269,7 @@
       const pixels = scratchContext.getImageData(0, 0, width, height).data;
       for (let i = 0; i < mask.length; ++i) mask[i] = pixels[4 * i + 1] < 128 ? 1 : 0;
     }
+    window.kmitavka.textCells.push({ x, y, width, height, text });
     return { width, height, ascent, mask };
   }
 

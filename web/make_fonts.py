@@ -31,7 +31,7 @@ def woff2(font_path, text):
     options.layout_features = ['kern']
     options.name_IDs = [1, 2]
     options.notdef_outline = True
-    options.hinting = True
+    options.hinting = False  # Chromium and Qt hint Liberation Sans lightly themselves
     options.drop_tables += ['FFTM']
     font = TTFont(font_path)
     subsetter = subset.Subsetter(options)

@@ -55,7 +55,7 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
       const e = document.getElementById(id).getBoundingClientRect();
       return [e.left - client.left, e.top - client.top, e.width, e.height];
     };
-    return { frame: [r.left, r.top, r.width, r.height], caption: d.querySelector('.caption').textContent,
+    return { frame: [r.left, r.top, r.width, r.height], caption: document.getElementById('Form2-caption').textContent,
              memo: place('Memo1'), button: place('Form2-Button1'),
              buttonText: document.getElementById('Form2-Button1').textContent,
              text: document.getElementById('Memo1').value };
@@ -110,6 +110,11 @@ test('edits in the about window stay, and the focus comes back to where it was',
   assert.equal(await page.inputValue('#Memo1'), 'Poznámka. ' + aboutText);
   await page.click('#Form2-Button1');
   assert.ok(!(await isOpen(page, 'Form2')));
+  // The close box closes it too, with no question.
+  await openAbout(page);
+  await page.click('#Form2-close');
+  assert.ok(!(await isOpen(page, 'Form2')));
+  assert.ok(!(await isOpen(page, 'confirmBox')));
   await page.close();
 });
 
