@@ -165,7 +165,6 @@
   // The close question: "Yes" (the default, Enter) left of "No"; Esc answers No, Alt+Y and Alt+N
   // choose.
   function askClose() {
-    if (confirmBox.open) return Promise.resolve('');
     return runModal(confirmBox, $('confirmBox-yes'));
   }
   $('confirmBox-yes').addEventListener('click', () => confirmBox.close('yes'));
@@ -214,10 +213,13 @@
   }
   window.addEventListener('beforeunload', onBeforeUnload);
 
-  function requestClose() {
-    if (ended) return;
+  // The close question, then the shared close query with its answer.
+  function requestClose(question) {
+    if (ended || confirmBox.open) return;
+    $('confirmBox-text').textContent = question;
     askClose().then((answer) => {
-      if (answer !== 'yes') return;
+      const code = { yes: 0, no: 1 }[answer] ?? 2;
+      if (!module._kmv_CloseQuery(code)) return;
       ended = true;
       window.removeEventListener('beforeunload', onBeforeUnload);
       window.close();
@@ -274,9 +276,7 @@
   }
 
   let module = null;
-  let pendingPaint = false;
   function paintPicture() {
-    pendingPaint = false;
     if (!module || !module._kmv_picture_visible()) {
       picture.classList.remove('shown');
       return;
@@ -303,13 +303,12 @@
     setReadOnly: (index, readOnly) => { fields[index].readOnly = readOnly; },
     // Moving the focus selects the whole text, also when the field had the focus already.
     focusField: (index) => { fields[index].focus(); fields[index].select(); },
-    showMessage: (text) => { showMessage(text, false); },
-    showFault: (text) => { showMessage(text, true); },
+    setFieldDescription: (index, text) => { fields[index].setAttribute('aria-description', text); },
+    // The box opens and stays open, modal, after the call returns.
+    showMessage: (text, stop) => { showMessage(text, stop); },
     requestClose,
-    pictureChanged: () => { pendingPaint = true; },
     setPictureDescription: (text) => { $('obrazek-popis').textContent = text; },
-    rasterSize: () => [rasterWidth, rasterHeight, Math.round(96 * dpr)],
-    windowSize: () => [form1.offsetWidth, form1.offsetHeight],
+    windowSize: () => [window.innerWidth, window.innerHeight],
     textCell,
   };
 

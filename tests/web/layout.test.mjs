@@ -170,7 +170,8 @@ test('fields carry their labels as accessible names; the picture is a described 
   assert.equal(await picture.getAttribute('id'), 'obrazek');
   const description = await page.evaluate(() =>
     document.getElementById(document.getElementById('obrazek').getAttribute('aria-describedby')).textContent);
-  assert.match(description, /^Grafy funkce y=a\*sin\(om\*t\+fi\*pi\) nakreslené tlačítkem Kreslení/);
+  // Nothing is drawn yet.
+  assert.match(description, /prázdný/);
   assert.equal(await page.getByRole('button', { name: 'Nové zadání T' }).getAttribute('id'), 'Button5');
   await page.close();
 });
