@@ -290,7 +290,7 @@
       picture.width = width;
       picture.height = height;
     }
-    pictureContext.putImageData(new ImageData(rgba.slice(), width, height), 0, 0);
+    pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
     picture.classList.add('shown');
   }
 
@@ -337,7 +337,7 @@
 
   Promise.all([document.fonts.ready, KmitavkaModule({ view })]).then(([, instance]) => {
     module = instance;
-    module._kmv_start(rasterWidth, rasterHeight, Math.round(96 * dpr));
+    module._kmv_start(rasterWidth, rasterHeight, 96 * dpr);
     paintPicture();
     window.appReadyAt = performance.now();
     window.appReady = true;
