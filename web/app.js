@@ -248,10 +248,23 @@
   // window.kmitavka.textCells, for tests that compare the picture outside the labels.
   const scratch = document.createElement('canvas');
   const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+  const cellCache = new Map();
+  let scratchFont = '';
   window.kmitavka = { textCells: [] };
   function textCell(text, pixelSize, x, y) {
+    const key = `${pixelSize} ${text}`;
+    let cell = cellCache.get(key);
+    if (cell === undefined) {
+      cell = drawCell(text, pixelSize);
+      if (cellCache.size > 256) cellCache.clear();
+      cellCache.set(key, cell);
+    }
+    window.kmitavka.textCells.push({ x, y, width: cell.width, height: cell.height, text });
+    return cell;
+  }
+  function drawCell(text, pixelSize) {
     const font = `${pixelSize}px "Kmitavka Sans", "Liberation Sans", Arial, sans-serif`;
-    scratchContext.font = font;
+    if (scratchFont !== font) scratchContext.font = scratchFont = font;
     const metrics = scratchContext.measureText(text);
     const ascent = Math.round(metrics.fontBoundingBoxAscent);
     const height = ascent + Math.round(metrics.fontBoundingBoxDescent);
@@ -259,20 +272,19 @@
     const mask = new Uint8Array(width * height);
     if (width > 0 && height > 0) {
       if (scratch.width < width || scratch.height < height) {
+        // Resizing resets the context's state.
         scratch.width = Math.max(scratch.width, width);
         scratch.height = Math.max(scratch.height, height);
+        scratchContext.font = font;
       }
-      scratchContext.font = font;
       scratchContext.fillStyle = '#fff';
       scratchContext.fillRect(0, 0, width, height);
       scratchContext.fillStyle = '#000';
-      scratchContext.textBaseline = 'alphabetic';
       scratchContext.fillText(text, 0, ascent);
       const pixels = scratchContext.getImageData(0, 0, width, height).data;
       for (let i = 0; i < mask.length; ++i) mask[i] = pixels[4 * i + 1] < 128 ? 1 : 0;
     }
-    window.kmitavka.textCells.push({ x, y, width, height, text });
-    return { width, height, ascent, mask };
+    return { width, height, mask };
   }
 
   let module = null;
