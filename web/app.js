@@ -343,11 +343,14 @@
   // ---------------------------------------------------------------------------------------------
   // Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module.
 
-  fitLabels();
+  // The module compiles in the background while the fonts load and the window is laid out.
+  const loading = KmitavkaModule({ view });
+  const fonts = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
+                             document.fonts.load('bold 13px "Kmitavka Sans"')]).then(fitLabels);
   fields[0].focus();
   fields[0].select();
 
-  Promise.all([document.fonts.ready, KmitavkaModule({ view })]).then(([, instance]) => {
+  Promise.all([fonts, loading]).then(([, instance]) => {
     module = instance;
     module._kmv_start(rasterWidth, rasterHeight, 96 * dpr);
     paintPicture();
