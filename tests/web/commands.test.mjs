@@ -143,7 +143,10 @@ test('"Mazání" empties the fields, hides the picture and starts again with bla
   const { page } = await openPage(browser.context);
   await press(page, 'Button1');
   await page.keyboard.press('Enter'); // a red graph over the black one
+  const description = () => page.evaluate(() => document.getElementById('obrazek-popis').textContent);
+  assert.match(await description(), /Počet grafů: 2\..*Graf 1: barva černá.*Graf 2: barva červená/);
   await press(page, 'Button4');
+  assert.match(await description(), /prázdný/);
   assert.deepEqual(await page.evaluate(() => ['Edit1', 'Edit2', 'Edit3', 'Edit5'].map((id) => document.getElementById(id).value)),
                    ['', '', '', '']);
   assert.deepEqual(await focusState(page), { id: 'Edit1', selected: '' });

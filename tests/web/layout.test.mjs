@@ -166,6 +166,11 @@ test('fields carry their labels as accessible names; the picture is a described 
   for (const [label, id] of [['Zadejte a', 'Edit1'], ['Zadejte T', 'Edit2'], ['Zadejte fi', 'Edit3'], ['tmax', 'Edit5']]) {
     assert.equal(await page.getByLabel(label, { exact: true }).getAttribute('id'), id, label);
   }
+  const descriptions = await page.evaluate(() => ['Edit1', 'Edit2', 'Edit3', 'Edit5'].map((id) =>
+    document.getElementById(id).getAttribute('aria-description')));
+  assert.deepEqual(descriptions, ['Amplituda a, jednotka j', 'Perioda T, jednotka s (sekundy)',
+                                  'Počáteční fáze fi, jednotka násobky pi',
+                                  'Konec časové osy tmax, jednotka s (sekundy)']);
   const picture = page.getByRole('img', { name: 'Obrázek s grafy' });
   assert.equal(await picture.getAttribute('id'), 'obrazek');
   const description = await page.evaluate(() =>
