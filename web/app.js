@@ -251,7 +251,7 @@
   const cellCache = new Map();
   let scratchFont = '';
   window.kmitavka = { textCells: [] };
-  function textCell(text, pixelSize, x, y) {
+  function textCell(text, pixelSize, x, y, listed) {
     const key = `${pixelSize} ${text}`;
     let cell = cellCache.get(key);
     if (cell === undefined) {
@@ -259,7 +259,7 @@
       if (cellCache.size > 256) cellCache.clear();
       cellCache.set(key, cell);
     }
-    window.kmitavka.textCells.push({ x, y, width: cell.width, height: cell.height, text });
+    if (listed) window.kmitavka.textCells.push({ x, y, width: cell.width, height: cell.height, text });
     return cell;
   }
   function drawCell(text, pixelSize) {
@@ -357,5 +357,27 @@
     window.appReadyAt = performance.now();
     window.appReady = true;
     window.dispatchEvent(new Event('kmitavka-ready'));
+    warmUp(3);
   });
+
+  // While the page is idle after start-up, the drawing runs a few times where nobody sees it, so
+  // that the browser compiles its code fully before the first "Kreslení".
+  const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 50));
+  function warmUp(times) {
+    if (times === 0 || ended) {
+      window.kmitavka.warmedUp = true;
+      return;
+    }
+    whenIdle(() => {
+      if (openDialogs.length === 0) {
+        module._kmv_warm_up();
+        // The canvas gets its pixels' store now, not at the first drawing; it is not shown yet.
+        if (!picture.classList.contains('shown')) {
+          pictureContext.fillStyle = '#fff';
+          pictureContext.fillRect(0, 0, 1, 1);
+        }
+      }
+      warmUp(times - 1);
+    }, { timeout: 1000 });
+  }
 })();

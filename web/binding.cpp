@@ -65,10 +65,12 @@ EM_JS(int, view_window_size, (), {
 });
 // Draws `text` with the browser's font of `pixelSize` pixels and writes its cell, one byte per
 // pixel (1 where the glyphs are), into mask if it fits in `capacity` bytes. size receives the
-// cell's width and height. Returns the bytes the cell needs. (x, y) is where the cell goes.
+// cell's width and height. Returns the bytes the cell needs. (x, y) is where the cell goes on the
+// page's picture (listed = 1) or on the unseen one (0).
 EM_JS(int, view_text_cell,
-      (int x, int y, const char *text, int pixelSize, std::uint8_t *mask, int capacity, int *size), {
-    const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y);
+      (int x, int y, const char *text, int pixelSize, std::uint8_t *mask, int capacity, int *size,
+       int listed), {
+    const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y, listed !== 0);
     HEAP32[size >> 2] = cell.width;
     HEAP32[(size >> 2) + 1] = cell.height;
     const needed = cell.width * cell.height;
@@ -97,6 +99,34 @@ int IndexOf(core::InputField field)
     return 0;
 }
 
+// A label: the browser draws the glyphs (web/app.js); their cell goes onto the raster here, opaque
+// in the brush colour, clipped to the raster. Returns the advance.
+int PaintLabel(const core::TextRun &run, bool listed)
+{
+    static std::vector<std::uint8_t> mask(1 << 16);
+    const int pixelSize = static_cast<int>(std::lround(run.points * run.dpi / 72.0));
+    const std::string text(run.text);
+    int size[2] = {0, 0};
+    const int needed = view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask.data(),
+                                      static_cast<int>(mask.size()), size, listed ? 1 : 0);
+    if (needed > static_cast<int>(mask.size())) {
+        mask.resize(static_cast<std::size_t>(needed));
+        view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask.data(), static_cast<int>(mask.size()),
+                       size, 0);
+    }
+    const int cellWidth = size[0];
+    const int cellHeight = size[1];
+    const core::Pixel ink = core::PixelOf(run.fontColor);
+    const core::Pixel paper = core::PixelOf(run.brushColor);
+    for (int row = std::max(0, -run.y); row < cellHeight && run.y + row < run.height; ++row) {
+        const std::uint8_t *from = mask.data() + static_cast<std::ptrdiff_t>(row) * cellWidth;
+        core::Pixel *to = run.pixels + static_cast<std::ptrdiff_t>(run.y + row) * run.width;
+        for (int col = std::max(0, -run.x); col < cellWidth && run.x + col < run.width; ++col)
+            to[run.x + col] = from[col] ? ink : paper;
+    }
+    return cellWidth;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The window as the commands see it.
 
@@ -104,7 +134,7 @@ class PageWindow final : public core::MainWindow {
 public:
     PageWindow(int width, int height, double dpi)
         : raster_([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black,
-                  [this](const core::TextRun &run) { return PaintText(run); })
+                  [](const core::TextRun &run) { return PaintLabel(run, true); })
     {
     }
 
@@ -146,47 +176,53 @@ public:
     const core::Raster &raster() const { return raster_; }
 
 private:
-    // A label: the browser draws the glyphs (web/app.js); their cell goes onto the raster here,
-    // opaque in the brush colour, clipped to the raster. Returns the advance.
-    int PaintText(const core::TextRun &run)
-    {
-        const int pixelSize = static_cast<int>(std::lround(run.points * run.dpi / 72.0));
-        const std::string text(run.text);
-        int size[2] = {0, 0};
-        int needed = view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask_.data(),
-                                    static_cast<int>(mask_.size()), size);
-        if (needed > static_cast<int>(mask_.size())) {
-            mask_.resize(static_cast<std::size_t>(needed));
-            view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask_.data(),
-                           static_cast<int>(mask_.size()), size);
-        }
-        const int cellWidth = size[0];
-        const int cellHeight = size[1];
-        const core::Pixel ink = core::PixelOf(run.fontColor);
-        const core::Pixel paper = core::PixelOf(run.brushColor);
-        for (int row = std::max(0, -run.y); row < cellHeight && run.y + row < run.height; ++row) {
-            const std::uint8_t *from = mask_.data() + static_cast<std::ptrdiff_t>(row) * cellWidth;
-            core::Pixel *to = run.pixels + static_cast<std::ptrdiff_t>(run.y + row) * run.width;
-            for (int col = std::max(0, -run.x); col < cellWidth && run.x + col < run.width; ++col)
-                to[run.x + col] = from[col] ? ink : paper;
-        }
-        return cellWidth;
-    }
-
     core::Raster raster_;
     core::CloseAnswer answer_ = core::CloseAnswer::Dismissed;
-    std::vector<std::uint8_t> mask_ = std::vector<std::uint8_t>(1 << 16);
+};
+
+// The same window with nothing shown: the fields' texts are the page's, everything else goes
+// nowhere and the picture is a raster of the same size that nobody sees, its labels drawn by the
+// browser like the page's. The warm-up draws on it.
+class UnseenWindow final : public core::MainWindow {
+public:
+    UnseenWindow(const PageWindow &page, int width, int height, double dpi)
+        : page_(page),
+          raster_([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black,
+                   [](const core::TextRun &run) { return PaintLabel(run, false); })
+    {
+    }
+
+    std::string FieldText(core::InputField field) const override { return page_.FieldText(field); }
+    void SetFieldText(core::InputField, const std::string &) override {}
+    void SetFieldReadOnly(core::InputField, bool) override {}
+    void FocusField(core::InputField) override {}
+    void ShowMessage(const std::string &) override {}
+    core::CloseAnswer AskCloseQuestion(const std::string &) override { return core::CloseAnswer::No; }
+    core::Canvas &Picture() override { return raster_; }
+    core::WindowSize OuterSize() const override { return {raster_.Width(), raster_.Height()}; }
+    void RequestClose() override {}
+    std::string DecimalSeparator() const override { return page_.DecimalSeparator(); }
+    void SetPictureDescription(const std::string &) override {}
+
+private:
+    const PageWindow &page_;
+    core::Raster raster_;
 };
 
 struct Program {
     Program(int width, int height, double dpi)
-        : window(width, height, dpi), commands(window, GraphColorIndex)
+        : window(width, height, dpi), commands(window, GraphColorIndex),
+          unseen(window, width, height, dpi), warmUp(unseen, unseenColorIndex)
     {
     }
 
     std::int32_t GraphColorIndex = 0;
     PageWindow window;
     core::MainWindowCommands commands;
+
+    std::int32_t unseenColorIndex = 0;
+    UnseenWindow unseen;
+    core::MainWindowCommands warmUp;
 };
 
 std::unique_ptr<Program> program;
@@ -219,6 +255,21 @@ EMSCRIPTEN_KEEPALIVE void kmv_start(int width, int height, double dpi)
     for (int i = 0; i < 4; ++i)
         view_set_field_description(i, core::FieldDescription(FieldOf(i)).c_str());
     program->commands.DescribePicture();
+}
+
+// "Kreslení" with the fields' texts on the unseen window, its faults ignored: the page runs it a
+// few times while idle after start-up, so that the browser has compiled the drawing's hot code
+// fully before the user's first drawing (code still in the browser's baseline compiler runs
+// several times slower). Nothing on the page changes.
+EMSCRIPTEN_KEEPALIVE void kmv_warm_up()
+{
+    if (!program)
+        return;
+    try {
+        program->warmUp.Draw();
+    } catch (const std::exception &) {
+        // a fault here is the user's to see when they draw
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void kmv_Button1Click() { Guarded([](Program &p) { p.commands.Draw(); }); }

@@ -45,26 +45,35 @@ for (let i = 0; i < rounds; ++i) {
   times.page.push(await startUp(browser.context, pageUrl));
 }
 
-// Drawing: the first "Kreslení" of a fresh page, then further drawings over it.
+// Drawing: the first "Kreslení" of a fresh page, as a user makes it (after the page has warmed
+// its drawing code up while idle), and as a script makes it the moment the page is ready; then
+// further drawings over it.
 const firstDraw = [];
+const coldDraw = [];
 const laterDraws = [];
+const clicks = (count) => {
+  const button = document.getElementById('Button1');
+  const out = [];
+  for (let k = 0; k < count; ++k) {
+    const t0 = performance.now();
+    button.click();
+    out.push(performance.now() - t0);
+  }
+  return out;
+};
 for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
   const page = await browser.context.newPage();
   await page.goto(pageUrl);
   await page.waitForFunction(() => window.appReady === true);
-  const ms = await page.evaluate(() => {
-    const button = document.getElementById('Button1');
-    const out = [];
-    for (let k = 0; k < 20; ++k) {
-      const t0 = performance.now();
-      button.click();
-      out.push(performance.now() - t0);
-    }
-    return out;
-  });
+  coldDraw.push((await page.evaluate(clicks, 1))[0]);
+  await page.close();
+  const warm = await browser.context.newPage();
+  await warm.goto(pageUrl);
+  await warm.waitForFunction(() => window.kmitavka.warmedUp === true);
+  const ms = await warm.evaluate(clicks, 20);
   firstDraw.push(ms[0]);
   laterDraws.push(...ms.slice(1));
-  await page.close();
+  await warm.close();
 }
 await browser.close();
 
@@ -97,12 +106,15 @@ const drawMs = median(laterDraws);
 console.log(`| measure | page | comparison | ratio | limit |`);
 console.log(`|---|---|---|---|---|`);
 console.log(`| start-up to ready for input (median of ${rounds}, file://) | ${pageMs.toFixed(1)} ms | floor page ${floorMs.toFixed(1)} ms | ${(pageMs / floorMs).toFixed(2)}× | 1.5× |`);
-if (nativeUs !== null) {
-  console.log(`| drawing with the start values (median) | ${(drawMs * 1000).toFixed(0)} µs | native ${nativeUs.toFixed(0)} µs | ${(drawMs * 1000 / nativeUs).toFixed(2)}× | 3× |`);
-  console.log(`| first drawing of a fresh page (median) | ${(median(firstDraw) * 1000).toFixed(0)} µs | native ${nativeUs.toFixed(0)} µs | ${(median(firstDraw) * 1000 / nativeUs).toFixed(2)}× | |`);
-} else {
-  console.log(`| drawing with the start values (median) | ${(drawMs * 1000).toFixed(0)} µs | (no ${graphBench}) | | 3× |`);
-}
+const row = (label, ms) => {
+  const us = ms * 1000;
+  const ratio = nativeUs !== null ? `${(us / nativeUs).toFixed(2)}×` : '';
+  const native = nativeUs !== null ? `native ${nativeUs.toFixed(0)} µs` : `(no ${graphBench})`;
+  console.log(`| ${label} | ${us.toFixed(0)} µs | ${native} | ${ratio} | ${label.startsWith('first') ? '3×' : ''} |`);
+};
+row('first drawing with the start values (median)', median(firstDraw));
+row('later drawings (median)', drawMs);
+row('first drawing the moment the page is ready, before the warm-up (median)', median(coldDraw));
 console.log(`| everything the page loads | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 300 KiB |`);
 console.log('');
 for (const s of sizes) console.log(s);
