@@ -4,6 +4,7 @@
 //   build/dev/bench/graph_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 #include "ui/fonts.h"
 #include "ui/raster_canvas.h"
 
@@ -25,7 +26,7 @@ void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGri
     std::int32_t index = 0;
     for (auto _ : state) {
         if (everyGridLine)
-            core::DrawGraphEveryGridLine(canvas, p, tmax, index);
+            core::comparison::DrawGraphEveryGridLine(canvas, p, tmax, index);
         else
             core::DrawGraph(canvas, p, tmax, index);
         benchmark::DoNotOptimize(canvas.image().constBits());

@@ -1,4 +1,5 @@
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 
 #include "core/extended.h"
 
@@ -206,9 +207,9 @@ void DrawGraph(Canvas &picture, const TPlotParameters &params, std::string_view 
     Draw(picture, params, tmaxText, graphColorIndex, decimalSeparator, false);
 }
 
-void DrawGraphEveryGridLine(Canvas &picture, const TPlotParameters &params,
-                            std::string_view tmaxText, std::int32_t &graphColorIndex,
-                            std::string_view decimalSeparator)
+void comparison::DrawGraphEveryGridLine(Canvas &picture, const TPlotParameters &params,
+                                        std::string_view tmaxText, std::int32_t &graphColorIndex,
+                                        std::string_view decimalSeparator)
 {
     Draw(picture, params, tmaxText, graphColorIndex, decimalSeparator, true);
 }

@@ -24,14 +24,3 @@ void DrawGraph(Canvas &picture, const TPlotParameters &params, std::string_view 
                std::int32_t &graphColorIndex, std::string_view decimalSeparator = ".");
 
 } // namespace core
-
-namespace core {
-
-// The same drawing with one grid line per whole second and per whole unit, as a straightforward
-// loop would draw them (many drawn more than once at the same place). It gives the same picture as
-// DrawGraph at a cost that grows with tmax and a; it exists to compare against.
-void DrawGraphEveryGridLine(Canvas &picture, const TPlotParameters &params,
-                            std::string_view tmaxText, std::int32_t &graphColorIndex,
-                            std::string_view decimalSeparator = ".");
-
-} // namespace core

@@ -18,6 +18,7 @@
 #include "core/extended.h"
 #include "core/fault.h"
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 #include "core/plot_parameters.h"
 
 #include "tests/core/recording_canvas.h"
@@ -419,7 +420,8 @@ void CheckDrawing(const core::TPlotParameters &p, std::string_view tmaxText, std
     if (reached == Reached::Complete && p.tmax < 4096 && p.ymax < 4096) {
         RecordingCanvas everyLine(kWidth, kHeight);
         const Outcome plain =
-            Run(core::DrawGraphEveryGridLine, everyLine, p, tmaxText, before, separator);
+            Run(core::comparison::DrawGraphEveryGridLine, everyLine, p, tmaxText, before,
+                separator);
         Expect(!plain.fault && plain.index == drawn.index, "the plain loop draws the same graph");
         Expect(SameOps(WithoutRepeats(everyLine.ops), canvas.ops),
                "the grid is the plain loop's grid, each distinct line once");

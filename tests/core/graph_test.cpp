@@ -1,4 +1,5 @@
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 
 #include "recording_canvas.h"
 
@@ -67,6 +68,28 @@ Drawn Draw(const core::TPlotParameters &p, const char *tmaxText = "5")
     return Draw(canvas, p, tmaxText, index);
 }
 
+// The text of the label written at a place, or "(no label)".
+struct Place {
+    int x, y;
+};
+constexpr Place kTmaxLabel{611, 221}; // W - 14, B + 5
+constexpr Place kYmaxLabel{25, 5};
+constexpr Place kYminLabel{25, 412}; // H - 21
+
+std::string LabelAt(const Drawn &d, Place place)
+{
+    std::string text = "(no label)";
+    int found = 0;
+    for (const auto &o : d.labels) {
+        if (o.x == place.x && o.y == place.y) {
+            text = o.text;
+            ++found;
+        }
+    }
+    EXPECT_LE(found, 1) << "labels written twice at (" << place.x << ", " << place.y << ")";
+    return text;
+}
+
 std::vector<int> VerticalGridColumns(const Drawn &d)
 {
     std::vector<int> xs;
@@ -125,59 +148,122 @@ TEST(DrawGraph, StartValuesLabelsGridAndCurve)
         EXPECT_EQ(d.curve[column].y, row) << "column " << column;
 }
 
+// Index of the first operation at or after `from` that matches, or ops.size().
+template <class Match>
+std::size_t FindFrom(const std::vector<Operation> &ops, std::size_t from, Match match)
+{
+    for (std::size_t i = from; i < ops.size(); ++i)
+        if (match(ops[i]))
+            return i;
+    return ops.size();
+}
+
+bool IsPoint(const Operation &o, Op op, int x, int y) { return o.op == op && o.x == x && o.y == y; }
+
+bool Draws(const Operation &o)
+{
+    return o.op == Op::MoveTo || o.op == Op::LineTo || o.op == Op::TextOut || o.op == Op::FillRect;
+}
+
+// Nothing is drawn at indexes [from, to): only settings change between two steps.
+void ExpectNothingDrawnBetween(const std::vector<Operation> &ops, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to && i < ops.size(); ++i)
+        EXPECT_FALSE(Draws(ops[i])) << "operation " << i << " draws between two steps";
+}
+
+// A move to `first` followed by a line to every point from `first` to `last` (one of x and y
+// fixed); returns the index after the run.
+std::size_t ExpectLineRun(const std::vector<Operation> &ops, std::size_t at,
+                          std::pair<int, int> first, std::pair<int, int> last)
+{
+    EXPECT_TRUE(at < ops.size() && IsPoint(ops[at], Op::MoveTo, first.first, first.second))
+        << "no move to (" << first.first << ", " << first.second << ") at " << at;
+    const int dx = last.first > first.first ? 1 : 0;
+    const int dy = last.second > first.second ? 1 : 0;
+    std::size_t i = at + 1;
+    for (int x = first.first, y = first.second;; x += dx, y += dy, ++i) {
+        if (i >= ops.size() || !IsPoint(ops[i], Op::LineTo, x, y)) {
+            ADD_FAILURE() << "the line to (" << x << ", " << y << ") is missing at " << i;
+            return i;
+        }
+        if (x == last.first && y == last.second)
+            return i + 1;
+    }
+}
+
 TEST(DrawGraph, StepsComeInOrder)
 {
     RecordingCanvas canvas;
     std::int32_t index = 3;
     core::DrawGraph(canvas, Params("2.5", "3", "1", "5"), "5", index);
     const auto &ops = canvas.ops;
-    ASSERT_GT(ops.size(), 20u);
-    EXPECT_EQ(ops[0].op, Op::Show);
-    EXPECT_EQ(ops[1].op, Op::FontSize);
-    EXPECT_EQ(ops[1].x, 12);
-    for (int i = 2; i < 8; ++i)
-        EXPECT_EQ(ops[i].op, Op::TextOut);
-    EXPECT_EQ(ops[8].op, Op::PenColor);
-    EXPECT_EQ(ops[8].x, int(core::colors::Blue));
-    EXPECT_EQ(ops[9].op, Op::FontColor);
-    EXPECT_EQ(ops[9].x, int(core::colors::Black));
-    EXPECT_EQ(ops[10].op, Op::PenStyle);
-    EXPECT_EQ(ops[10].x, int(core::PenStyle::Solid));
+    constexpr int B = 216;
+    const auto isSetting = [](Op op, int value) {
+        return [op, value](const Operation &o) { return o.op == op && o.x == value; };
+    };
 
-    // t axis: move to (0, B), then a line to every (i, B); then the y axis likewise.
-    std::size_t i = 11;
-    EXPECT_EQ(ops[i].op, Op::MoveTo);
-    EXPECT_EQ(std::make_pair(ops[i].x, ops[i].y), std::make_pair(0, 216));
-    for (int x = 0; x < 625; ++x) {
-        ++i;
-        ASSERT_EQ(ops[i].op, Op::LineTo);
-        ASSERT_EQ(std::make_pair(ops[i].x, ops[i].y), std::make_pair(x, 216));
-    }
-    ++i;
-    EXPECT_EQ(ops[i].op, Op::MoveTo);
-    EXPECT_EQ(std::make_pair(ops[i].x, ops[i].y), std::make_pair(20, 0));
-    for (int y = 0; y < 433; ++y) {
-        ++i;
-        ASSERT_EQ(ops[i].op, Op::LineTo);
-        ASSERT_EQ(std::make_pair(ops[i].x, ops[i].y), std::make_pair(20, y));
-    }
-    ++i;
-    EXPECT_EQ(ops[i].op, Op::PenWidth);
-    EXPECT_EQ(ops[i].x, 2);
-    i += 1 + 625;
-    EXPECT_EQ(ops[i].op, Op::PenWidth);
-    EXPECT_EQ(ops[i].x, 1);
-    EXPECT_EQ(ops[i + 1].op, Op::FontColor);
-    EXPECT_EQ(ops[i + 2].op, Op::PenStyle);
-    EXPECT_EQ(ops[i + 2].x, int(core::PenStyle::Dotted));
+    // The picture is made visible before anything is drawn on it.
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().op, Op::Show);
 
-    // The drawing ends with the t axis again, solid.
-    const std::size_t tail = ops.size() - 627;
-    EXPECT_EQ(ops[tail].op, Op::PenStyle);
-    EXPECT_EQ(ops[tail].x, int(core::PenStyle::Solid));
-    EXPECT_EQ(ops[tail + 1].op, Op::MoveTo);
-    EXPECT_EQ(ops.back().op, Op::LineTo);
-    EXPECT_EQ(std::make_pair(ops.back().x, ops.back().y), std::make_pair(624, 216));
+    // The six labels, in 12-point type, come before the graph's pen colour is chosen.
+    const std::size_t fontSize = FindFrom(ops, 0, isSetting(Op::FontSize, 12));
+    const std::size_t penColour =
+        FindFrom(ops, 0, [](const Operation &o) { return o.op == Op::PenColor; });
+    ASSERT_LT(penColour, ops.size());
+    EXPECT_EQ(ops[penColour].x, int(core::colors::Blue));
+    EXPECT_EQ(canvas.of(Op::PenColor).size(), 1u);
+    EXPECT_EQ(canvas.of(Op::TextOut).size(), 6u);
+    for (const char *text : {"5", "0", "t", "y", "3", "-3"}) {
+        const std::size_t label = FindFrom(
+            ops, 0, [text](const Operation &o) { return o.op == Op::TextOut && o.text == text; });
+        EXPECT_LT(fontSize, label) << text;
+        EXPECT_LT(label, penColour) << text;
+    }
+
+    // Black type and a solid pen, then the t axis (a line to every point of row B) and the y axis
+    // (every point of column 20).
+    const std::size_t tAxis =
+        FindFrom(ops, penColour, [](const Operation &o) { return IsPoint(o, Op::MoveTo, 0, B); });
+    ASSERT_LT(tAxis, ops.size());
+    EXPECT_LT(FindFrom(ops, penColour, isSetting(Op::FontColor, int(core::colors::Black))), tAxis);
+    EXPECT_LT(FindFrom(ops, penColour, isSetting(Op::PenStyle, int(core::PenStyle::Solid))), tAxis);
+    ExpectNothingDrawnBetween(ops, penColour, tAxis);
+    const std::size_t yAxis = ExpectLineRun(ops, tAxis, {0, B}, {624, B});
+    const std::size_t afterAxes = ExpectLineRun(ops, yAxis, {20, 0}, {20, 432});
+
+    // The curve with a pen 2 pixels wide: a point in every column; then the pen is thin again.
+    const std::size_t wide = FindFrom(ops, afterAxes, isSetting(Op::PenWidth, 2));
+    const std::size_t thin = FindFrom(ops, wide, isSetting(Op::PenWidth, 1));
+    ASSERT_LT(thin, ops.size());
+    ExpectNothingDrawnBetween(ops, afterAxes, wide);
+    ASSERT_EQ(thin - wide - 1, 625u);
+    for (std::size_t i = wide + 1; i < thin; ++i) {
+        EXPECT_EQ(ops[i].op, i == wide + 1 ? Op::MoveTo : Op::LineTo);
+        EXPECT_EQ(ops[i].x, int(i - wide - 1));
+    }
+
+    // The dotted grid in black type: every MoveTo/LineTo pair until the pen is solid again.
+    const std::size_t dotted =
+        FindFrom(ops, thin, isSetting(Op::PenStyle, int(core::PenStyle::Dotted)));
+    ASSERT_LT(dotted, ops.size());
+    EXPECT_LT(FindFrom(ops, thin, isSetting(Op::FontColor, int(core::colors::Black))), dotted);
+    ExpectNothingDrawnBetween(ops, thin, dotted);
+    const std::size_t solidAgain =
+        FindFrom(ops, dotted, isSetting(Op::PenStyle, int(core::PenStyle::Solid)));
+    ASSERT_LT(solidAgain, ops.size());
+    std::size_t gridLines = 0;
+    for (std::size_t i = dotted + 1; i < solidAgain; i += 2) {
+        ASSERT_EQ(ops[i].op, Op::MoveTo) << i;
+        ASSERT_LT(i + 1, solidAgain);
+        ASSERT_EQ(ops[i + 1].op, Op::LineTo) << i + 1;
+        ++gridLines;
+    }
+    EXPECT_EQ(gridLines, 5u + 7u); // 5 seconds, 7 units
+
+    // The drawing ends with the t axis drawn again over the grid, solid.
+    EXPECT_EQ(ExpectLineRun(ops, solidAgain + 1, {0, B}, {624, B}), ops.size());
     EXPECT_EQ(index, 4);
 }
 
@@ -187,13 +273,13 @@ TEST(DrawGraph, GridLinesFollowTmaxAndA)
     EXPECT_EQ(VerticalGridColumns(Draw(Params("2.5", "3", "1", "1"), "1")), std::vector<int>{624});
 
     const Drawn one = Draw(Params("1", "3", "1", "5"));
-    EXPECT_EQ(one.labels[4].text, "1");
-    EXPECT_EQ(one.labels[5].text, "-1");
+    EXPECT_EQ(LabelAt(one, kYmaxLabel), "1");
+    EXPECT_EQ(LabelAt(one, kYminLabel), "-1");
     EXPECT_EQ(HorizontalGridRows(one), (std::vector<int>{396, 216, 36}));
 
     const Drawn seven = Draw(Params("7", "3", "1", "5"));
-    EXPECT_EQ(seven.labels[4].text, "8");
-    EXPECT_EQ(seven.labels[5].text, "-8");
+    EXPECT_EQ(LabelAt(seven, kYmaxLabel), "8");
+    EXPECT_EQ(LabelAt(seven, kYminLabel), "-8");
     EXPECT_EQ(HorizontalGridRows(seven),
               (std::vector<int>{421, 396, 370, 344, 318, 293, 267, 241, 216, 191, 165, 139, 114,
                                 88, 62, 36, 11}));
@@ -202,9 +288,9 @@ TEST(DrawGraph, GridLinesFollowTmaxAndA)
 TEST(DrawGraph, LabelsShowTmaxAsTypedAndLargeRangesInExponentForm)
 {
     const Drawn d = Draw(Params("1e15", "3", "1", "5.000"), "5.000");
-    EXPECT_EQ(d.labels[0].text, "5.000");
-    EXPECT_EQ(d.labels[4].text, "1.2E15");
-    EXPECT_EQ(d.labels[5].text, "-1.2E15");
+    EXPECT_EQ(LabelAt(d, kTmaxLabel), "5.000");
+    EXPECT_EQ(LabelAt(d, kYmaxLabel), "1.2E15");
+    EXPECT_EQ(LabelAt(d, kYminLabel), "-1.2E15");
 }
 
 TEST(DrawGraph, ColoursFollowTheIndex)
@@ -243,7 +329,7 @@ TEST(DrawGraph, AnAmplitudeTooLargeToLabelStopsAfterFourLabels)
     // Just below the threshold everything is drawn, with one grid row per distinct position.
     const Drawn below = Draw(Params("7.68e18", "3", "1", "5"));
     EXPECT_FALSE(below.fault);
-    EXPECT_EQ(below.labels[4].text, "9.216E18");
+    EXPECT_EQ(LabelAt(below, kYmaxLabel), "9.216E18");
     const auto rows = HorizontalGridRows(below);
     EXPECT_EQ(rows.front(), 432);
     EXPECT_EQ(rows.back(), 0);
@@ -284,7 +370,7 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
         RecordingCanvas distinct, literal;
         std::int32_t i1 = 0, i2 = 0;
         core::DrawGraph(distinct, p, in.tmax, i1);
-        core::DrawGraphEveryGridLine(literal, p, in.tmax, i2);
+        core::comparison::DrawGraphEveryGridLine(literal, p, in.tmax, i2);
         std::vector<Operation> expected;
         for (const auto &o : literal.ops) {
             // a MoveTo/LineTo pair repeating the previous pair is left out

@@ -1,6 +1,7 @@
 #include "ui/raster_canvas.h"
 
 #include "core/graph.h"
+#include "core/graph_comparison.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -175,7 +176,7 @@ QImage DrawOn(ui::RasterCanvas &canvas, const core::TPlotParameters &p, const ch
               std::int32_t &index, bool everyGridLine = false)
 {
     if (everyGridLine)
-        core::DrawGraphEveryGridLine(canvas, p, tmaxText, index);
+        core::comparison::DrawGraphEveryGridLine(canvas, p, tmaxText, index);
     else
         core::DrawGraph(canvas, p, tmaxText, index);
     return canvas.image().copy();
