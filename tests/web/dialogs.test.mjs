@@ -199,6 +199,26 @@ test('Enter (Yes, the default) and Alt+Y end the program', async () => {
   }
 });
 
+test('a window that a script opened closes on Yes', async () => {
+  // The opener: a page whose button opens the program in a new window.
+  const { page: opener } = await openPage(browser.context);
+  await opener.evaluate(() => {
+    const button = document.createElement('button');
+    button.id = 'opener';
+    button.textContent = 'open';
+    button.addEventListener('click', () => window.open(location.href, '_blank', 'popup'));
+    document.body.prepend(button);
+  });
+  const [popup] = await Promise.all([browser.context.waitForEvent('page'), opener.click('#opener')]);
+  await popup.waitForFunction(() => window.appReady === true);
+  await askToEnd(popup);
+  const closed = popup.waitForEvent('close');
+  await popup.keyboard.press('Enter');
+  await closed;
+  assert.ok(popup.isClosed());
+  await opener.close();
+});
+
 test('where the browser refuses window.close() the window disappears with no other text', async () => {
   const { page } = await openPage(browser.context);
   // A window with history of its own may not be closed by its script.
