@@ -20,7 +20,7 @@ core::TPlotParameters Params(const char *a, const char *tmax)
 
 void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGridLine)
 {
-    ui::RasterCanvas canvas([] { return ui::RasterCanvas::Geometry{QSize(625, 433), 96}; },
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; },
                             QColor(Qt::black));
     const auto p = Params(a, tmax);
     std::int32_t index = 0;
@@ -29,7 +29,7 @@ void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGri
             core::comparison::DrawGraphEveryGridLine(canvas, p, tmax, index);
         else
             core::DrawGraph(canvas, p, tmax, index);
-        benchmark::DoNotOptimize(canvas.image().constBits());
+        benchmark::DoNotOptimize(canvas.pixels());
     }
 }
 

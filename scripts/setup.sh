@@ -19,7 +19,7 @@ if [ "$purpose" = fresh-install ]; then
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev dpkg-dev file locales chromium nodejs)
+             libclang-rt-14-dev dpkg-dev file locales libmpfr-dev chromium nodejs)
 fi
 if [ "$preset" = web ]; then
   packages=(cmake ninja-build emscripten node-acorn nodejs python3 python3-fonttools python3-brotli
