@@ -213,7 +213,8 @@ test('a window that a script opened closes on Yes', async () => {
   await popup.waitForFunction(() => window.appReady === true);
   await askToEnd(popup);
   const closed = popup.waitForEvent('close');
-  await popup.keyboard.press('Enter');
+  // The window may be gone before the key comes up.
+  await popup.keyboard.press('Enter').catch(() => {});
   await closed;
   assert.ok(popup.isClosed());
   await opener.close();
