@@ -357,12 +357,23 @@
     window.appReadyAt = performance.now();
     window.appReady = true;
     window.dispatchEvent(new Event('kmitavka-ready'));
+    whenIdle(touchRasterMemory, { timeout: 1000 });
     warmUp(3);
   });
 
   // While the page is idle after start-up, the drawing runs a few times where nobody sees it, so
-  // that the browser compiles its code fully before the first "Kreslení".
+  // that the browser compiles its code fully before the first "Kreslení". The memory that the
+  // picture's raster will take is touched once and given back for it: the first touch of fresh
+  // memory costs the browser several milliseconds per megabyte.
   const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 50));
+  function touchRasterMemory() {
+    const bytes = rasterWidth * rasterHeight * 4;
+    const block = module._malloc(bytes);
+    if (block) {
+      module.HEAPU8.fill(255, block, block + bytes);
+      module._free(block);
+    }
+  }
   function warmUp(times) {
     if (times === 0 || ended) {
       window.kmitavka.warmedUp = true;
