@@ -7,13 +7,24 @@
 #include "ui/fonts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ui::SetApplicationTitle();
-    // Ties the windows to the installed menu entry (and names them to Wayland compositors).
+    // Ties the windows to the installed menu entry (and names them to Wayland compositors, as
+    // their app id) and gives them the program's icon (on X11 as _NET_WM_ICON), at every size
+    // built into the program.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.kmitavka.Kmitavka"));
+    {
+        QIcon icon;
+        for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+            icon.addFile(file.filePath());
+        QApplication::setWindowIcon(icon);
+    }
     ui::InstallFontSubstitutes();
     {
         // The menu bar and the message boxes use the window font too, so no second face is

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
-# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install]
+# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts]
 # The preset "web" builds the page with emscripten into build/web/; testing also installs Chromium
 # and the pinned browser driver (tests/web/package-lock.json).
 set -euo pipefail
@@ -9,17 +9,21 @@ cd "$(dirname "$0")/.."
 preset=${1:-dev}
 purpose=${2:-run}
 
-packages=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
-if [ "$purpose" = package ] || [ "$purpose" = fresh-install ]; then
-  packages+=(dpkg-dev file)
+# dpkg-dev: the build takes Debian's hardening flags from dpkg-buildflags.
+packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-qpa-plugins libgl-dev
+          fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
+if [ "$purpose" = package ] || [ "$purpose" = fresh-install ] || [ "$purpose" = piuparts ]; then
+  packages+=(file lintian)
 fi
 if [ "$purpose" = fresh-install ]; then
   packages+=(debootstrap)
 fi
+if [ "$purpose" = piuparts ]; then
+  packages+=(piuparts debootstrap)
+fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev dpkg-dev file locales libmpfr-dev chromium nodejs)
+             libclang-rt-14-dev file locales lintian libmpfr-dev chromium nodejs)
 fi
 if [ "$preset" = web ]; then
   packages=(cmake ninja-build emscripten node-acorn nodejs python3 python3-fonttools python3-brotli

@@ -4,10 +4,11 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
-#include "core/graph.h"
-#include "core/plot_parameters.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -80,11 +81,12 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TForm1: layout
+// Building blocks of the layout
 
 namespace {
 
-// All fonts of the window are the design face (see ui::DesignFontFamily), sized in pixels.
+// Labels, fields and buttons that do not use the window font (ui::DesignWindowFont) have the
+// design face in a size of their own, in pixels.
 QFont FormFont(int pixelSize, bool bold = false)
 {
     QFont font(DesignFontFamily());
@@ -92,8 +94,6 @@ QFont FormFont(int pixelSize, bool bold = false)
     font.setBold(bold);
     return font;
 }
-
-constexpr int WindowFontPixels = 11;
 
 // Labels paint their own background and neither wrap nor move.
 QLabel *NewLabel(QWidget *parent, const QString &text, const QFont &font)
@@ -145,6 +145,24 @@ void FitTextToWidth(QLabel *label)
     label->setFont(font);
 }
 
+// The picture is an image to assistive technology (a graphic), not a plain container; its
+// description says what has been drawn.
+QAccessibleInterface *PictureAccessibility(const QString &, QObject *object)
+{
+    if (auto *picture = qobject_cast<PictureControl *>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    return nullptr;
+}
+
+void InstallPictureAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(PictureAccessibility);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 struct Place {
     QWidget *control;
     int left, top, width, height;
@@ -152,13 +170,111 @@ struct Place {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
-{
-    setWindowTitle(QStringLiteral("Kmitavka"));
+// ---------------------------------------------------------------------------------------------
+// TForm1: the window the shared commands act on
 
+FieldEdit *TForm1::FieldOf(core::InputField field) const
+{
+    switch (field) {
+    case core::InputField::Edit1: return Edit1;
+    case core::InputField::Edit2: return Edit2;
+    case core::InputField::Edit3: return Edit3;
+    case core::InputField::Edit5: return Edit5;
+    }
+    return Edit1;
+}
+
+// The widgets as the shared commands see them.
+class TForm1::Window final : public core::MainWindow {
+public:
+    explicit Window(TForm1 &form) : form_(form) {}
+
+    std::string FieldText(core::InputField field) const override
+    {
+        return form_.FieldOf(field)->text().toStdString();
+    }
+    void SetFieldText(core::InputField field, const std::string &text) override
+    {
+        form_.FieldOf(field)->setText(QString::fromStdString(text));
+    }
+    void SetFieldReadOnly(core::InputField field, bool readOnly) override
+    {
+        form_.FieldOf(field)->setReadOnly(readOnly);
+    }
+    void FocusField(core::InputField field) override { form_.FocusField(form_.FieldOf(field)); }
+    void ShowMessage(const std::string &text) override
+    {
+        ShowApplicationMessage(QMessageBox::NoIcon, QString::fromStdString(text));
+    }
+    core::CloseAnswer AskCloseQuestion(const std::string &question) override
+    {
+        ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
+                             QString::fromStdString(question), QMessageBox::NoButton);
+        // Yes stands left of No on every desktop.
+        box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+        box.setTextFormat(Qt::PlainText);
+        QPushButton *yes = box.addButton(QMessageBox::Yes);
+        yes->setText(QStringLiteral("&Yes"));
+        QPushButton *no = box.addButton(QMessageBox::No);
+        no->setText(QStringLiteral("&No"));
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        ExecModal(box);
+        if (box.clickedButton() == yes)
+            return core::CloseAnswer::Yes;
+        return box.clickedButton() == no ? core::CloseAnswer::No : core::CloseAnswer::Dismissed;
+    }
+    core::Canvas &Picture() override { return form_.obrazek->canvas(); }
+    core::WindowSize OuterSize() const override
+    {
+        const QSize outer = form_.frameGeometry().size();
+        return {outer.width(), outer.height()};
+    }
+    void RequestClose() override { form_.close(); }
+    std::string DecimalSeparator() const override
+    {
+        return QLocale().decimalPoint().toStdString();
+    }
+    void SetPictureDescription(const std::string &text) override
+    {
+        form_.obrazek->setAccessibleDescription(QString::fromStdString(text));
+    }
+
+private:
+    TForm1 &form_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TForm1: setting up the window
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), window_(std::make_unique<Window>(*this)),
+      commands_(std::make_unique<core::MainWindowCommands>(*window_, GraphColorIndex))
+{
+    // Before any control exists: assistive technology may ask about the picture at its creation.
+    InstallPictureAccessibility();
+    setWindowTitle(QStringLiteral("Kmitavka"));
+    CreateMenu();
+    CreateControls();
+    LayOutControls();
+    DescribeToAssistiveTechnology();
+    SetTabOrder();
+    ConnectHandlers();
+    new DesignedFrame(this, QRect(2, 6, 797, 566));
+
+    // On first showing the focus is in the first field, its text selected.
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
+}
+
+void TForm1::CreateMenu()
+{
     MainMenu1 = menuBar();
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+}
 
+void TForm1::CreateControls()
+{
     // The controls keep their designed places whatever the window's size; when the window is
     // smaller than they need, the client area scrolls.
     scroller_ = new QScrollArea(this);
@@ -166,7 +282,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(false);
     client_ = new QWidget;
-    client_->setFont(FormFont(WindowFontPixels));
+    client_->setFont(DesignWindowFont());
     client_->setAutoFillBackground(true);
 
     // Created in this order, which is also the order in which they paint.
@@ -184,12 +300,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     Label7 = NewLabel(c,
                       QStringLiteral("Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, "
                                      "aby se dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout "),
-                      FormFont(WindowFontPixels));
-    Label11 = NewLabel(c, QString(), FormFont(WindowFontPixels));
+                      DesignWindowFont());
+    Label11 = NewLabel(c, QString(), DesignWindowFont());
     Label12 = NewLabel(c,
                        QStringLiteral("pomocí vhodně  zvolených jednotek - j. Fázový posun fi je "
                                       "nutno zadávat jako násobky pi - je to kvůli lepší představě."),
-                       FormFont(WindowFontPixels));
+                       DesignWindowFont());
     Edit1 = NewEdit(c, QStringLiteral("2.5"), Label1->text());
     Edit2 = NewEdit(c, QStringLiteral("3"), Label2->text());
     Button1 = NewButton(c, QStringLiteral("Kreslení"));
@@ -200,6 +316,20 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     Edit3 = NewEdit(c, QStringLiteral("1"), Label3->text());
     Button5 = NewButton(c, QStringLiteral("Nové zadání T"));
 
+    QPalette silverRed = Label4->palette();
+    silverRed.setColor(QPalette::Window, QColor(192, 192, 192));
+    silverRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    Label4->setPalette(silverRed);
+
+    // The picture takes no mouse input; it paints its raster unchanged.
+    obrazek->setEnabled(false);
+
+    scroller_->setWidget(client_);
+    setCentralWidget(scroller_);
+}
+
+void TForm1::LayOutControls()
+{
     // Client coordinates and sizes at 96 dpi; other screens scale them through Qt.
     const Place layout[] = {
         {Label1, 8, 75, 57, 16},     {Label2, 8, 115, 58, 16},    {Label4, 312, 8, 298, 20},
@@ -219,46 +349,45 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     client_->setFixedSize(contents.right() + 1, contents.bottom() + 1);
     for (QLabel *label : client_->findChildren<QLabel *>())
         FitTextToWidth(label);
+}
 
-    QPalette silverRed = Label4->palette();
-    silverRed.setColor(QPalette::Window, QColor(192, 192, 192));
-    silverRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label4->setPalette(silverRed);
-
-    // The picture takes no mouse input; it paints its raster unchanged.
-    obrazek->setEnabled(false);
+void TForm1::DescribeToAssistiveTechnology()
+{
     obrazek->setAccessibleName(QStringLiteral("Obrázek s grafy"));
-    obrazek->setAccessibleDescription(
-        QStringLiteral("Grafy funkce y=a*sin(om*t+fi*pi) nakreslené tlačítkem Kreslení, každý svou "
-                       "barvou: vodorovně osa t v sekundách, svisle osa y v jednotkách j, tečkovaná "
-                       "mřížka po 1 sekundě a 1 jednotce. Před prvním kreslením a po mazání prázdný."));
+    commands_->DescribePicture();
+    for (const core::InputField field : {core::InputField::Edit1, core::InputField::Edit2,
+                                         core::InputField::Edit3, core::InputField::Edit5})
+        FieldOf(field)->setAccessibleDescription(QString::fromStdString(core::FieldDescription(field)));
+}
 
+void TForm1::SetTabOrder()
+{
     QWidget *const tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
 
-    scroller_->setWidget(client_);
-    setCentralWidget(scroller_);
+template <class Sender, class Signal>
+void TForm1::ConnectGuarded(Sender *sender, Signal signal, void (TForm1::*handler)(QObject *))
+{
+    connect(sender, signal, this,
+            [this, sender, handler] { RunGuarded([&] { (this->*handler)(sender); }); });
+}
 
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(Button1); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button2Click(Button2); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button3Click(Button3); }); });
-    connect(Button4, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button4Click(Button4); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button5Click(Button5); }); });
-    connect(Oprogramu1, &QAction::triggered, this,
-            [this] { RunGuarded([this] { Oprogramu1Click(Oprogramu1); }); });
+void TForm1::ConnectHandlers()
+{
+    ConnectGuarded(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    ConnectGuarded(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    ConnectGuarded(Button4, &QPushButton::clicked, &TForm1::Button4Click);
+    ConnectGuarded(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+    ConnectGuarded(Oprogramu1, &QAction::triggered, &TForm1::Oprogramu1Click);
 #if QT_CONFIG(sessionmanager)
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
 #endif
-
-    new DesignedFrame(this, QRect(2, 6, 797, 566));
-
-    // On first showing the focus is in the first field, its text selected.
-    Edit1->setFocus(Qt::OtherFocusReason);
-    Edit1->selectAll();
+    // The session's end reaches the windows as the application's Quit event.
+    qApp->installEventFilter(this);
 }
-
-TForm1::~TForm1() = default;
 
 // ---------------------------------------------------------------------------------------------
 // TForm1: commands
@@ -269,94 +398,36 @@ void TForm1::FocusField(FieldEdit *field)
     field->selectAll(); // also when the field had the focus already
 }
 
+TForm1::~TForm1() = default;
+
 void TForm1::Button1Click(QObject *)
 {
-    Edit1->setReadOnly(false);
-    Edit2->setReadOnly(false);
-    Edit3->setReadOnly(false);
-    Edit5->setReadOnly(false);
-
-    const core::ReadResult read =
-        core::ReadPlotParameters(Edit2->text().toStdString(), Edit3->text().toStdString(),
-                                 Edit1->text().toStdString(), Edit5->text().toStdString());
-
-    if (const auto *wrong = std::get_if<core::InputError>(&read)) {
-        FieldEdit *field = nullptr;
-        switch (wrong->field) {
-        case core::InputField::Edit1: field = Edit1; break;
-        case core::InputField::Edit2: field = Edit2; break;
-        case core::InputField::Edit3: field = Edit3; break;
-        case core::InputField::Edit5: field = Edit5; break;
-        }
-        FocusField(field);
-        ShowApplicationMessage(QMessageBox::NoIcon, QString::fromStdString(wrong->message));
-        return;
-    }
-
-    core::DrawGraph(obrazek->canvas(), std::get<core::TPlotParameters>(read),
-                    Edit5->text().toStdString(), GraphColorIndex,
-                    QLocale().decimalPoint().toStdString());
+    commands_->Draw();
 }
 
 void TForm1::Button5Click(QObject *)
 {
-    Edit1->setReadOnly(true);
-    Edit3->setReadOnly(true);
-    Edit2->setText(QString());
-    Edit5->setReadOnly(true);
-    FocusField(Edit2);
-    GraphColorIndex = core::NextGraphColorIndex(GraphColorIndex);
+    commands_->NewPeriod();
 }
 
 void TForm1::Button2Click(QObject *)
 {
-    Edit1->setReadOnly(true);
-    Edit2->setReadOnly(true);
-    Edit3->setText(QString());
-    Edit5->setReadOnly(true);
-    FocusField(Edit3);
-    GraphColorIndex = core::NextGraphColorIndex(GraphColorIndex);
+    commands_->NewPhase();
 }
 
 void TForm1::Button4Click(QObject *)
 {
-    RasterCanvas &picture = obrazek->canvas();
-    picture.SetPenColor(core::colors::Black);
-    picture.SetBrushColor(core::colors::White);
-    // The window's outer size covers the picture as laid out; the picture's own size is added so
-    // that the whole raster whitens also in a window made smaller or on a scaled screen.
-    const QSize window = frameGeometry().size();
-    picture.FillRect(0, 0, std::max(window.width(), picture.Width()),
-                     std::max(window.height(), picture.Height()));
-    picture.Hide();
-    Edit1->setText(QString());
-    Edit2->setText(QString());
-    Edit3->setText(QString());
-    Edit5->setText(QString());
-    FocusField(Edit1);
-    GraphColorIndex = 0;
+    commands_->Erase();
 }
 
 void TForm1::Button3Click(QObject *)
 {
-    close();
+    commands_->End();
 }
 
 void TForm1::FormCloseQuery(QObject *, bool &CanClose)
 {
-    ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
-                    QStringLiteral("Opravdu chcete skončit?"), QMessageBox::NoButton);
-    // Yes stands left of No on every desktop.
-    box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *yes = box.addButton(QMessageBox::Yes);
-    yes->setText(QStringLiteral("&Yes"));
-    QPushButton *no = box.addButton(QMessageBox::No);
-    no->setText(QStringLiteral("&No"));
-    box.setDefaultButton(yes);
-    box.setEscapeButton(no);
-    ExecModal(box);
-    CanClose = box.clickedButton() == yes;
+    CanClose = commands_->CloseQuery();
 }
 
 void TForm1::FormActivate(QObject *) {}
@@ -372,8 +443,18 @@ bool TForm1::ConfirmSessionEnd()
     bool canClose = true;
     if (!RunGuarded([&] { FormCloseQuery(this, canClose); }))
         canClose = false;
-    closeConfirmed_ = canClose;
+    sessionEndConfirmed_ = canClose;
     return canClose;
+}
+
+bool TForm1::CloseForSessionEnd()
+{
+    if (!isVisible())
+        return true;
+    closingForSessionEnd_ = true;
+    const bool closed = close();
+    closingForSessionEnd_ = false;
+    return closed;
 }
 
 void TForm1::CommitData(QSessionManager &manager)
@@ -392,13 +473,22 @@ void TForm1::CommitData(QSessionManager &manager)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // A Yes given when the session asked stands only for the close that the session's end causes;
+    // any other attempt to close uses it up and asks.
+    const bool answered = std::exchange(sessionEndConfirmed_, false) && closingForSessionEnd_;
     bool canClose = true;
-    if (std::exchange(closeConfirmed_, false)) {
-        // the question was answered when the session asked
-    } else if (!RunGuarded([&] { FormCloseQuery(this, canClose); })) {
+    if (!answered && !RunGuarded([&] { FormCloseQuery(this, canClose); }))
         canClose = false;
-    }
     event->setAccepted(canClose);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit && !CloseForSessionEnd()) {
+        event->ignore();
+        return true; // the main window stays open, and so does the program
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::changeEvent(QEvent *event)

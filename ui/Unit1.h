@@ -3,20 +3,25 @@
 // The main window "Kmitavka": four input fields, five command buttons, the picture `obrazek` and the
 // menu item "O programu".
 //
-// How a click becomes a picture: "Kreslení" runs Button1Click, which makes the four fields editable,
-// asks core::ReadPlotParameters to check the texts (T, fi, a, tmax in that order) and either moves the
+// How a click becomes a picture: "Kreslení" runs Button1Click, which runs the shared draw command
+// (core::MainWindowCommands::Draw) on this window: it makes the four fields editable, asks
+// core::ReadPlotParameters to check the texts (T, fi, a, tmax in that order) and either moves the
 // focus to the first wrong field and tells the user what is wrong, or hands the parameters to
 // core::DrawGraph. DrawGraph draws on the picture's raster (obrazek->canvas()) over the graphs already
 // there, in the colour chosen by GraphColorIndex, which it advances; the picture control repaints
-// after the command. Every handler runs inside ui::RunGuarded, so an arithmetic fault of the core is
-// reported and the window goes on in the state the command reached.
+// after the command. The commands reach the widgets only through core::MainWindow, which this window
+// implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an arithmetic fault of
+// the core is reported and the window goes on in the state the command reached.
 
 #include "ui/raster_canvas.h"
+
+#include "core/commands.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -89,20 +94,44 @@ public:
     void Button5Click(QObject *Sender); // "Nové zadání T": new period
 
     // The session is about to end (log out, shut down): asks the close question. Yes lets the
-    // session go on and the main window's next close is then not asked about again.
+    // session go on. That Yes stands only for the close that the session's end causes
+    // (CloseForSessionEnd); if the session goes on after all, the next close asks again.
     bool ConfirmSessionEnd();
+    // The session ends and the application is told to quit: closes the main window, asking the
+    // close question unless the session's own question was answered Yes. Returns whether the
+    // window is closed.
+    bool CloseForSessionEnd();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Sees the application's Quit event, by which the session's end closes the windows.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    class Window; // the widgets as the shared commands see them
+
+    // Setting up, in this order.
+    void CreateMenu();
+    void CreateControls();
+    void LayOutControls();
+    void DescribeToAssistiveTechnology();
+    void SetTabOrder();
+    void ConnectHandlers();
+    // Connects a signal to a handler that runs inside RunGuarded, with the sender as its Sender.
+    template <class Sender, class Signal>
+    void ConnectGuarded(Sender *sender, Signal signal, void (TForm1::*handler)(QObject *));
+
     void CommitData(QSessionManager &manager);
     void FocusField(FieldEdit *field);
+    FieldEdit *FieldOf(core::InputField field) const;
 
     QScrollArea *scroller_;
     QWidget *client_;
-    bool closeConfirmed_ = false;
+    bool sessionEndConfirmed_ = false; // Yes to the session's question, not yet used
+    bool closingForSessionEnd_ = false; // the close under way is the session's end
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<core::MainWindowCommands> commands_;
 };
 
 // The main window of the running program.

@@ -3,10 +3,17 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -46,6 +53,51 @@ const QStringList AboutLines = {
     QString(),
 };
 
+// The memo's font. Liberation Sans runs a few per cent wider than the font the text was written
+// for, so at full width two of the lines above would wrap at the memo's width. The font is
+// narrowed (stretched below 100 %) only as far as it takes for every line above to fit on one row
+// of `width` pixels, laid out as the memo lays out its text; what the user types still wraps.
+QFont MemoFont(const QFont &windowFont, qreal width, const QTextOption &option)
+{
+    const auto fitsOneRow = [&](const QFont &font) {
+        for (const QString &text : AboutLines) {
+            QTextLayout layout(text, font);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+                row.setLineWidth(width);
+            layout.endLayout();
+            if (layout.lineCount() > 1)
+                return false;
+        }
+        return true;
+    };
+    const auto stretched = [&](int stretch) {
+        QFont font = windowFont;
+        font.setStretch(stretch);
+        return font;
+    };
+    const QFont full = stretched(QFont::Unstretched);
+    if (fitsOneRow(full))
+        return full;
+    // Start from the stretch that the widest line's width asks for, then correct it by whole steps
+    // (rounding and hinting make the widths move by less than the stretch does).
+    const QFontMetricsF metrics(full);
+    qreal widest = 0;
+    for (const QString &text : AboutLines) {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+            --end; // blanks at the end of a row do not make it wrap
+        widest = std::max(widest, metrics.horizontalAdvance(text.left(end)));
+    }
+    int stretch = std::clamp(static_cast<int>(100 * width / widest), 80, 99);
+    while (stretch < 99 && fitsOneRow(stretched(stretch + 1)))
+        ++stretch;
+    while (stretch > 80 && !fitsOneRow(stretched(stretch)))
+        --stretch;
+    return stretched(stretch);
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
@@ -78,6 +130,20 @@ TForm2::~TForm2() = default;
 void TForm2::Button1Click(QObject *)
 {
     close();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // The memo's narrowed font is chosen when the window is first shown, not at start-up, where
+    // it would delay the main window. Lines are laid out in the viewport (the memo inside its
+    // frame) less the document's margins.
+    if (!memoFontFitted_) {
+        memoFontFitted_ = true;
+        const qreal room =
+            Memo1->contentsRect().width() - 2 * Memo1->document()->documentMargin();
+        Memo1->setFont(MemoFont(font(), room, Memo1->document()->defaultTextOption()));
+    }
+    QDialog::showEvent(event);
 }
 
 void TForm2::keyPressEvent(QKeyEvent *event)

@@ -23,7 +23,11 @@ public:
     void Button1Click(QObject *Sender); // "Konec": close the window
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool memoFontFitted_ = false;
 };
 
 // The about window of the running program.

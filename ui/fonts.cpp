@@ -1,8 +1,13 @@
 #include "ui/fonts.h"
 
-#include <QFont>
-
 namespace ui {
+
+QFont DesignWindowFont()
+{
+    QFont font(DesignFontFamily());
+    font.setPixelSize(11);
+    return font;
+}
 
 void InstallFontSubstitutes()
 {

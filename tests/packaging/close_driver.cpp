@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSize>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +85,10 @@ private:
             Report(QStringLiteral("application name=%1 desktop-file=%2")
                        .arg(QCoreApplication::applicationName(),
                             QGuiApplication::desktopFileName()));
+            QStringList iconSizes;
+            for (const QSize &size : window->windowIcon().availableSizes())
+                iconSizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            Report(QStringLiteral("window icon sizes=%1").arg(iconSizes.join(QLatin1Char(','))));
             state_ = State::WaitingForQuestion;
             waitingFor_ = QStringLiteral("waiting for the close question");
             // The close request runs the question's own event loop, in which this timer goes on.

@@ -39,3 +39,9 @@ run_from_menu_entry() {
   # shellcheck disable=SC2086
   exec env "$@" PATH="$root/usr/bin:$PATH" $command
 }
+
+# Like run_from_menu_entry, the program started as a user types its name in a terminal: the
+# package's name in lower case, found on the PATH.
+run_from_terminal() {
+  exec env "$@" PATH="$root/usr/bin:$PATH" "$KMITAVKA_PACKAGE"
+}

@@ -34,18 +34,50 @@ expected=(
   "usr/share/metainfo/$KMITAVKA_APP_ID.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$KMITAVKA_APP_ID.svg"
   "usr/share/icons/hicolor/48x48/apps/$KMITAVKA_APP_ID.png"
+  "usr/share/man/man1/$KMITAVKA_PACKAGE.1.gz"
   "usr/share/doc/$KMITAVKA_PACKAGE/copyright"
+  "usr/share/doc/$KMITAVKA_PACKAGE/changelog.gz"
 )
 actual=$(cd "$root" && find . -type f -printf '%P\n' | sort)
 [ "$actual" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
   fail "the package holds other files than expected:"$'\n'"$actual"
+# The command in lower case and its manual page's other name.
+links=$(cd "$root" && find . -type l -printf '%P -> %l\n' | sort)
+expected_links="usr/bin/$KMITAVKA_PACKAGE -> $KMITAVKA_EXECUTABLE
+usr/share/man/man1/$KMITAVKA_EXECUTABLE.1.gz -> $KMITAVKA_PACKAGE.1.gz"
+[ "$links" = "$(sort <<<"$expected_links")" ] ||
+  fail "the package holds other links than expected:"$'\n'"$links"
 
-[ -x "$root/usr/bin/$KMITAVKA_EXECUTABLE" ] || fail "the program is not executable"
-file --brief "$root/usr/bin/$KMITAVKA_EXECUTABLE" | grep -q 'ELF.*stripped' ||
+program=$root/usr/bin/$KMITAVKA_EXECUTABLE
+[ -x "$program" ] || fail "the program is not executable"
+file --brief "$program" | grep -q 'ELF.*stripped' ||
   fail "the program is not a stripped ELF executable"
-file --brief "$root/usr/bin/$KMITAVKA_EXECUTABLE" | grep -q 'not stripped' &&
-  fail "the program is not stripped"
-if readelf --dynamic "$root/usr/bin/$KMITAVKA_EXECUTABLE" | grep -Eq 'R(UN)?PATH'; then
+file --brief "$program" | grep -q 'not stripped' && fail "the program is not stripped"
+if readelf --dynamic "$program" | grep -Eq 'R(UN)?PATH'; then
   fail "the installed program carries a run-time library path"
 fi
+# Hardened as Debian builds its packages: position independent, read-only relocations resolved
+# at start (RELRO, BIND_NOW), the stack protector, and no compiler identification.
+# (Each listing is read in full first: with pipefail, grep -q ending the pipe early would fail it.)
+headers=$(readelf --wide --file-header --program-headers --section-headers --dynamic "$program")
+symbols=$(readelf --wide --dyn-syms "$program")
+grep -q 'Type:.*DYN' <<<"$headers" || fail "the program is not position independent"
+grep -q GNU_RELRO <<<"$headers" || fail "the program has no RELRO segment"
+grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$headers" || fail "the program is not linked with BIND_NOW"
+grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "the program has no stack protector"
+# _FORTIFY_SOURCE replaces calls such as memcpy by checked ones where it can; lintian reports a
+# program that calls such functions only unchecked (hardening-no-fortify-functions).
+if grep -q '\.comment' <<<"$headers"; then
+  fail "the program has a .comment section"
+fi
+# The compressed documents: gzip without a name or time stamp inside, and readable.
+for document in "usr/share/man/man1/$KMITAVKA_PACKAGE.1.gz" \
+                "usr/share/doc/$KMITAVKA_PACKAGE/changelog.gz"; do
+  gzip --test "$root/$document" || fail "$document is not a valid gzip file"
+  [ "$(od -An -tu4 -j4 -N4 "$root/$document" | tr -d ' ')" = 0 ] ||
+    fail "$document has a time stamp"
+done
+newest=$(zcat "$root/usr/share/doc/$KMITAVKA_PACKAGE/changelog.gz" | sed -n 1p)
+grep -q "^$KMITAVKA_PACKAGE ($KMITAVKA_VERSION) " <<<"$newest" ||
+  fail "the changelog does not start with this version: $newest"
 echo "built and unpacked $(basename "$deb"): Depends: $depends"

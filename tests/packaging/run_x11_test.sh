@@ -2,7 +2,8 @@
 # Starts the shipped program from its menu entry on a real X server (Xvfb, no window manager):
 # its main window carries the window class the menu entry names (StartupWMClass), a close request
 # such as a window manager's close button sends brings the question "Confirm", and Enter ends the
-# program with status 0. Usage: run_x11_test.sh x11_close_request
+# program with status 0. The window carries the program's icon.
+# Usage: run_x11_test.sh x11_close_request
 source "$(dirname "$0")/common.sh"
 close_request=$1
 work=$KMITAVKA_WORK/x11
@@ -44,6 +45,11 @@ wm_class=$(xprop -id "$main_window" WM_CLASS)
 startup_wm_class=$(desktop_key StartupWMClass)
 grep -q ", \"$startup_wm_class\"\$" <<<"$wm_class" ||
   fail "the window's class ($wm_class) is not the menu entry's StartupWMClass $startup_wm_class"
+
+# The program's icon, which window lists and title bars show, at several sizes.
+icons=$(xprop -id "$main_window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+grep -q 'Icon (16 x 16)' <<<"$icons" && grep -q 'Icon (48 x 48)' <<<"$icons" ||
+  fail "the window's _NET_WM_ICON lacks the 16x16 or the 48x48 icon: $icons"
 
 "$close_request" "$main_window"
 question=$(find_window Confirm) || true

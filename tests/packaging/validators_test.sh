@@ -10,7 +10,8 @@ appstreamcli validate --no-net "$metainfo_file"
 appstreamcli validate-tree --no-net "$root/usr"
 
 [ "$(desktop_key Type)" = Application ] || fail "Type is not Application"
-[ "$(desktop_key Categories)" = "Education;Science;" ] || fail "Categories: $(desktop_key Categories)"
+# One main category, so that the menu lists the program once, and the additional one.
+[ "$(desktop_key Categories)" = "Education;Physics;" ] || fail "Categories: $(desktop_key Categories)"
 for key in Name Comment Keywords; do
   [ -n "$(desktop_key "$key")" ] || fail "the menu entry has no $key"
 done
@@ -35,5 +36,34 @@ grep -q "<launchable type=\"desktop-id\">$KMITAVKA_APP_ID.desktop</launchable>" 
   fail "metainfo launchable"
 newest=$(grep -o '<release version="[^"]*"' "$metainfo_file" | head -n 1 | cut -d'"' -f2)
 [ "$newest" = "$KMITAVKA_VERSION" ] || fail "the newest release in the metainfo is '$newest'"
-grep -Eq '<image>https://[^<]+/screenshot-main\.png</image>' <<<"$xml" || fail "metainfo screenshot"
+
+# What software centres ask for: who develops it, its colours, a short summary, what the release
+# brought.
+grep -q '<developer id="[^"]*"> *<name>[^<]' <<<"$xml" || fail "metainfo has no developer block"
+grep -q '<branding> *<color type="primary" scheme_preference="light">#[0-9a-f]\{6\}</color> *<color type="primary" scheme_preference="dark">#[0-9a-f]\{6\}</color> *</branding>' <<<"$xml" ||
+  fail "metainfo has no light and dark branding colours"
+while IFS= read -r summary; do
+  [ "$(LC_ALL=C.UTF-8 wc -m <<<"$summary")" -le 36 ] || fail "summary longer than 35 characters: $summary"
+done < <(grep -o '<summary[^>]*>[^<]*</summary>' "$metainfo_file" | sed 's/<[^>]*>//g')
+grep -q "<release version=\"$KMITAVKA_VERSION\" date=\"[0-9-]*\"> *<description> *<p>[^<]" <<<"$xml" ||
+  fail "the release has no description"
+
+# The addresses that are set are there; one that is not set is left out, and no placeholder
+# address (.example) is shipped anywhere in the package.
+check_url() {
+  local element=$1 address=$2
+  if [ -n "$address" ]; then
+    grep -qF "$element$address<" <<<"$xml" || fail "metainfo lacks $element$address"
+  else
+    grep -qF "$element" <<<"$xml" && fail "metainfo has $element although no address is set"
+  fi
+  return 0
+}
+check_url '<url type="homepage">' "$KMITAVKA_HOMEPAGE_URL"
+check_url '<url type="bugtracker">' "$KMITAVKA_BUGTRACKER_URL"
+check_url '<url type="vcs-browser">' "$KMITAVKA_SOURCE_URL"
+check_url '<image>' "$KMITAVKA_SCREENSHOT_URL"
+if grep -rIl '\.example\b' "$root" || dpkg-deb --info "$deb_dir"/*.deb | grep '\.example\b'; then
+  fail "the package names a placeholder address (.example)"
+fi
 echo "menu entry, metainfo and icons are valid and consistent"

@@ -4,14 +4,17 @@
 
 #include "windows_fixture.h"
 
+#include "ui/fonts.h"
+
 #include <QAction>
 #include <QMenuBar>
-#include <QFontMetricsF>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,63 @@ TEST_F(AboutWindow, OProgramuShowsItModallyAtItsPlaceWithItsText)
     EXPECT_TRUE(f.isVisible());
 }
 
+// The rows that each line of the memo takes, as laid out in the shown window.
+std::vector<int> RowsPerLine(QPlainTextEdit *memo)
+{
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(memo->document()->documentLayout());
+    std::vector<int> rows;
+    if (layout == nullptr)
+        return rows;
+    for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+        layout->ensureBlockLayout(block);
+        rows.push_back(block.layout()->lineCount());
+    }
+    return rows;
+}
+
+// Whether every line fits on one row of the memo's width in the given font.
+bool AllLinesFitOneRow(const QPlainTextEdit *memo, const QFont &font)
+{
+    const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
+    for (const QString &line : AboutText) {
+        QTextLayout layout(line, font);
+        layout.setTextOption(memo->document()->defaultTextOption());
+        layout.beginLayout();
+        for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+            row.setLineWidth(room);
+        layout.endLayout();
+        if (layout.lineCount() > 1)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(AboutWindow, EveryLineOfTheTextFitsOnOneRow)
+{
+    QPlainTextEdit *memo = form2->Memo1;
+    ModalWatcher watcher([&](QWidget *) {
+        const std::vector<int> rows = RowsPerLine(memo);
+        ASSERT_EQ(rows.size(), std::size_t(AboutText.size()));
+        for (qsizetype i = 0; i < AboutText.size(); ++i)
+            EXPECT_EQ(rows[std::size_t(i)], 1)
+                << "line " << i + 1 << ": " << AboutText[i].toStdString();
+        // Narrowed only as far as needed: one step wider, some line would wrap again.
+        const QFont font = memo->font();
+        EXPECT_EQ(font.family(), ui::DesignFontFamily());
+        EXPECT_EQ(font.pixelSize(), 11);
+        EXPECT_LT(font.stretch(), 100);
+        QFont wider = font;
+        wider.setStretch(font.stretch() + 1);
+        EXPECT_TRUE(AllLinesFitOneRow(memo, font));
+        EXPECT_FALSE(AllLinesFitOneRow(memo, wider));
+        // The button keeps the window font.
+        EXPECT_EQ(form2->Button1->font().stretch(), QFont().stretch());
+        Click(form2->Button1);
+    });
+    ChooseOProgramu(*form1);
+    EXPECT_EQ(watcher.seen(), 1);
+}
+
 TEST_F(AboutWindow, TheTextIsEditableWrapsAtTheWidthAndHasNoScrollBars)
 {
     QPlainTextEdit *memo = form2->Memo1;
@@ -97,18 +157,13 @@ TEST_F(AboutWindow, TheTextIsEditableWrapsAtTheWidthAndHasNoScrollBars)
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     ModalWatcher watcher([&](QWidget *) {
-        // A line longer than the window's width continues on the next row.
-        auto *layout = qobject_cast<QPlainTextDocumentLayout *>(memo->document()->documentLayout());
-        ASSERT_NE(layout, nullptr);
-        const qreal room = memo->viewport()->width() - 2 * memo->document()->documentMargin();
-        int wrapped = 0;
-        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
-            layout->ensureBlockLayout(block);
-            const bool tooLong = QFontMetricsF(memo->font()).horizontalAdvance(block.text()) > room;
-            EXPECT_EQ(block.layout()->lineCount() > 1, tooLong) << block.text().toStdString();
-            wrapped += tooLong;
-        }
-        EXPECT_GT(wrapped, 0);
+        // A line typed longer than the window's width continues on the next row.
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(memo, "Dlouhy radek napsany uzivatelem, ktery se do sirky okna nevejde, a "
+                               "proto pokracuje na dalsim radku.");
+        const std::vector<int> rows = RowsPerLine(memo);
+        ASSERT_EQ(rows.size(), std::size_t(AboutText.size()));
+        EXPECT_GT(rows.back(), 1);
         QTest::keyClick(memo, Qt::Key_Return);
         EXPECT_EQ(memo->document()->blockCount(), AboutText.size() + 1);
         Click(form2->Button1);

@@ -5,6 +5,7 @@
 
 #include "ui/application.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,40 +227,46 @@ INSTANTIATE_TEST_SUITE_P(
                     NewInputCase{"NoveZadaniFi", [](ui::TForm1 &f) { return f.Button2; }, Edit3}),
     [](const testing::TestParamInfo<NewInputCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Commands, GraphColoursFollowTheDrawsAndTheNewInputs)
+struct ColourCase {
+    const char *name;
+    std::vector<QColor> colours; // of the successive graphs
+    bool newInputBetween;        // "Nové zadání T"/"fi" alternately before every further draw
+};
+
+void PrintTo(const ColourCase &c, std::ostream *os) { *os << c.name; }
+
+class GraphColours : public Windows, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(GraphColours, FollowTheDrawsAndTheNewInputs)
 {
-    struct Row {
-        const char *what;
-        std::vector<QColor> colours; // of the successive graphs
-        bool newInputBetween;        // "Nové zadání T"/"fi" alternately before every further draw
-    };
-    const Row rows[] = {
-        {"Kreslení again and again",
-         {Black, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, Black, Black},
-         false},
-        {"a new input before each further Kreslení", {Black, Green, Yellow, Purple, Fuchsia, Black, Black}, true},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.what);
-        TearDown();
-        SetUp();
-        ui::TForm1 &f = *form1;
-        for (std::size_t n = 0; n < row.colours.size(); ++n) {
-            if (row.newInputBetween && n > 0) {
-                if (n % 2 == 1) {
-                    Click(f.Button5);
-                    QTest::keyClicks(f.Edit2, "3");
-                } else {
-                    Click(f.Button2);
-                    QTest::keyClicks(f.Edit3, "1");
-                }
+    const ColourCase &c = GetParam();
+    ui::TForm1 &f = *form1;
+    for (std::size_t n = 0; n < c.colours.size(); ++n) {
+        if (c.newInputBetween && n > 0) {
+            if (n % 2 == 1) {
+                Click(f.Button5);
+                QTest::keyClicks(f.Edit2, "3");
+            } else {
+                Click(f.Button2);
+                QTest::keyClicks(f.Edit3, "1");
             }
-            Click(f.Button1);
-            // The same inputs every time: each graph repaints every pixel of the one before.
-            EXPECT_EQ(CurveColour(Raster()), row.colours[n]) << "graph " << n + 1;
         }
+        Click(f.Button1);
+        // The same inputs every time: each graph repaints every pixel of the one before.
+        EXPECT_EQ(CurveColour(Raster()), c.colours[n]) << "graph " << n + 1;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GraphColours,
+    testing::Values(
+        ColourCase{"KresleniAgainAndAgain",
+                   {Black, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, Black, Black},
+                   false},
+        ColourCase{"ANewInputBeforeEachFurtherKresleni",
+                   {Black, Green, Yellow, Purple, Fuchsia, Black, Black},
+                   true}),
+    [](const testing::TestParamInfo<ColourCase> &c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Erase
@@ -415,15 +422,59 @@ TEST_F(Commands, EndOfSessionAsksOnceAndNoCancelsIt)
         EXPECT_EQ(no.count, 1);
         EXPECT_TRUE(form1->isVisible());
     }
-    // After Yes the close that follows is not asked about a second time.
+    // After Yes the close that the session's end causes is not asked about a second time.
     {
         BoxAnswer yes(EnterIsYes);
         EXPECT_TRUE(form1->ConfirmSessionEnd());
-        CloseBox(form1.get());
+        EXPECT_TRUE(form1->CloseForSessionEnd());
         EXPECT_EQ(yes.count, 1);
         EXPECT_FALSE(form1->isVisible());
     }
 }
+
+// The application told to quit with no question before (a session end that allowed none, or any
+// other request to quit) asks, and No keeps the program running.
+TEST_F(Commands, QuittingWithoutTheSessionsQuestionAsksAndNoKeepsTheProgram)
+{
+    BoxAnswer no(EscIsNo);
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    EXPECT_EQ(no.count, 1);
+    EXPECT_FALSE(quit.isAccepted());
+    EXPECT_TRUE(form1->isVisible());
+}
+
+// The session asked and the user said Yes, but the session did not end (the logout was cancelled,
+// or the desktop only asked): the Yes stands for nothing else, and the next close asks again.
+struct AfterASessionYesCase {
+    const char *name;
+    void (*close)(ui::TForm1 &);
+};
+
+void PrintTo(const AfterASessionYesCase &c, std::ostream *os) { *os << c.name; }
+
+class AfterASessionYesThatEndedNothing : public Windows,
+                                         public testing::WithParamInterface<AfterASessionYesCase> {};
+
+TEST_P(AfterASessionYesThatEndedNothing, TheNextCloseAsksAgain)
+{
+    {
+        BoxAnswer yes(EnterIsYes);
+        ASSERT_TRUE(form1->ConfirmSessionEnd());
+        ASSERT_EQ(yes.count, 1);
+    }
+    BoxAnswer no(EscIsNo);
+    GetParam().close(*form1);
+    EXPECT_EQ(no.count, 1);
+    EXPECT_EQ(no.seen.text, "Opravdu chcete skončit?");
+    EXPECT_TRUE(form1->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AfterASessionYesThatEndedNothing,
+    testing::Values(AfterASessionYesCase{"Konec", Konec},
+                    AfterASessionYesCase{"CloseBox", WindowCloseBox}),
+    [](const testing::TestParamInfo<AfterASessionYesCase> &c) { return std::string(c.param.name); });
 
 TEST_F(Commands, ASessionEndThatAllowsNoQuestionLeavesTheNextCloseAsked)
 {

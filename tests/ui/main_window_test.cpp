@@ -259,20 +259,58 @@ TEST_F(MainWindowAtStart, TheMenuBarHoldsTheSingleItemOProgramu)
 TEST_F(MainWindowAtStart, FieldsAndPictureTellAssistiveTechnologyWhatTheyAre)
 {
     const ui::TForm1 &f = *form1;
-    const std::pair<QWidget *, QString> fields[] = {
-        {f.Edit1, "Zadejte a"}, {f.Edit2, "Zadejte T"}, {f.Edit3, "Zadejte fi"}, {f.Edit5, "tmax"}};
-    for (const auto &[field, name] : fields) {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+    struct Row {
+        QWidget *field;
+        QString name;
+        QString unit; // in the description
+    };
+    const Row fields[] = {{f.Edit1, "Zadejte a", "jednotka j"},
+                          {f.Edit2, "Zadejte T", "jednotka s"},
+                          {f.Edit3, "Zadejte fi", QString::fromUtf8("jednotka násobky pi")},
+                          {f.Edit5, "tmax", "jednotka s"}};
+    for (const Row &row : fields) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(row.field);
         ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_EQ(accessible->text(QAccessible::Name), row.name);
         EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+        EXPECT_TRUE(accessible->text(QAccessible::Description).contains(row.unit))
+            << row.name.toStdString();
     }
     QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(f.obrazek);
     ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
     EXPECT_TRUE(picture->text(QAccessible::Name).contains("graf", Qt::CaseInsensitive));
-    const QString description = picture->text(QAccessible::Description);
-    for (const char *word : {"y=a*sin(om*t+fi*pi)", "osa t", "osa y", "mřížka"})
-        EXPECT_TRUE(description.contains(QString::fromUtf8(word))) << word;
+    // Nothing is drawn yet.
+    EXPECT_TRUE(picture->text(QAccessible::Description).contains(QString::fromUtf8("prázdný")));
+}
+
+// What a screen reader hears of the picture after each command: every graph since the last erase,
+// with its colour and its inputs as typed; after "Mazání", that the picture is empty.
+TEST_F(MainWindowAtStart, ThePicturesDescriptionFollowsTheCommands)
+{
+    ui::TForm1 &f = *form1;
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(f.obrazek);
+    ASSERT_NE(picture, nullptr);
+    const auto description = [&] { return picture->text(QAccessible::Description); };
+    const QString empty = description();
+
+    Click(f.Button1);
+    const QString first = QString::fromUtf8(
+        "Graf 1: barva černá, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s.");
+    EXPECT_TRUE(description().contains(first)) << description().toStdString();
+    EXPECT_TRUE(description().contains(QString::fromUtf8("Počet grafů: 1.")));
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+
+    Click(f.Button2);
+    TypeInto(f.Edit3, "0.5");
+    Click(f.Button1);
+    EXPECT_TRUE(description().contains(first)) << description().toStdString();
+    EXPECT_TRUE(description().contains(QString::fromUtf8(
+        "Graf 2: barva zelená, a = 2.5 j, T = 3 s, fi = 0.5 (v násobcích pi), tmax = 5 s.")))
+        << description().toStdString();
+
+    Click(f.Button4);
+    EXPECT_EQ(description(), empty);
 }
 
 } // namespace

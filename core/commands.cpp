@@ -1,0 +1,174 @@
+#include "core/commands.h"
+
+#include "core/graph.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace core {
+
+std::string ColorName(Color color)
+{
+    switch (color) {
+    case colors::Black: return "černá";
+    case colors::Red: return "červená";
+    case colors::Green: return "zelená";
+    case colors::Blue: return "modrá";
+    case colors::Yellow: return "žlutá";
+    case colors::Gray: return "šedá";
+    case colors::Purple: return "fialová";
+    case colors::Maroon: return "kaštanová";
+    case colors::Fuchsia: return "purpurová";
+    case colors::White: return "bílá";
+    default: return "jiná";
+    }
+}
+
+std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
+{
+    if (graphs.empty())
+        return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
+    std::string text = "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
+                       "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
+                       std::to_string(graphs.size()) + ".";
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        const DrawnGraph &g = graphs[i];
+        text += " Graf " + std::to_string(i + 1) + ": barva " + ColorName(g.color) + ", a = " + g.a +
+                " j, T = " + g.T + " s, fi = " + g.fi + " (v násobcích pi), tmax = " + g.tmax + " s" +
+                (g.interrupted ? ", kreslení přerušila chyba." : ".");
+    }
+    return text;
+}
+
+std::string FieldDescription(InputField field)
+{
+    switch (field) {
+    case InputField::Edit1: return "Amplituda a, jednotka j";
+    case InputField::Edit2: return "Perioda T, jednotka s (sekundy)";
+    case InputField::Edit3: return "Počáteční fáze fi, jednotka násobky pi";
+    case InputField::Edit5: return "Konec časové osy tmax, jednotka s (sekundy)";
+    }
+    return {};
+}
+
+std::string AsTypedForDescription(const std::string &text)
+{
+    constexpr std::size_t kShown = 32; // bytes of UTF-8
+    if (text.size() <= kShown)
+        return text;
+    const auto continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    std::size_t cut = kShown;
+    while (cut > 0 && continuation(text[cut]))
+        --cut;
+    std::size_t characters = 0;
+    for (const char c : text)
+        characters += continuation(c) ? 0u : 1u;
+    return text.substr(0, cut) + "… (celkem " + std::to_string(characters) + " znaků)";
+}
+
+MainWindowCommands::MainWindowCommands(MainWindow &window, std::int32_t &graphColorIndex)
+    : window_(window), graphColorIndex_(graphColorIndex)
+{
+}
+
+void MainWindowCommands::DescribePicture()
+{
+    window_.SetPictureDescription(PictureDescription(graphs_));
+}
+
+void MainWindowCommands::Draw()
+{
+    window_.SetFieldReadOnly(InputField::Edit1, false);
+    window_.SetFieldReadOnly(InputField::Edit2, false);
+    window_.SetFieldReadOnly(InputField::Edit3, false);
+    window_.SetFieldReadOnly(InputField::Edit5, false);
+
+    const std::string a = window_.FieldText(InputField::Edit1);
+    const std::string T = window_.FieldText(InputField::Edit2);
+    const std::string fi = window_.FieldText(InputField::Edit3);
+    const std::string tmax = window_.FieldText(InputField::Edit5);
+    const ReadResult read = ReadPlotParameters(T, fi, a, tmax);
+
+    if (const auto *wrong = std::get_if<InputError>(&read)) {
+        window_.FocusField(wrong->field);
+        window_.ShowMessage(wrong->message);
+        return;
+    }
+
+    DrawnGraph graph;
+    graph.a = AsTypedForDescription(a);
+    graph.T = AsTypedForDescription(T);
+    graph.fi = AsTypedForDescription(fi);
+    graph.tmax = AsTypedForDescription(tmax);
+    // The colour that DrawGraph takes, and whether it got as far as taking it.
+    graph.color = GraphColors(graphColorIndex_);
+    const std::int32_t indexBefore = graphColorIndex_;
+    try {
+        DrawGraph(window_.Picture(), std::get<TPlotParameters>(read), tmax, graphColorIndex_,
+                  window_.DecimalSeparator());
+    } catch (...) {
+        graph.interrupted = true;
+        if (graphColorIndex_ != indexBefore)
+            graphs_.push_back(std::move(graph));
+        DescribePicture();
+        throw;
+    }
+    graphs_.push_back(std::move(graph));
+    DescribePicture();
+}
+
+void MainWindowCommands::NewInput(InputField emptied)
+{
+    // The field that keeps its value besides a and tmax: the phase for a new period, and the
+    // period for a new phase.
+    const InputField kept = emptied == InputField::Edit2 ? InputField::Edit3 : InputField::Edit2;
+    window_.SetFieldReadOnly(InputField::Edit1, true);
+    window_.SetFieldReadOnly(kept, true);
+    window_.SetFieldText(emptied, std::string());
+    window_.SetFieldReadOnly(InputField::Edit5, true);
+    window_.FocusField(emptied);
+    graphColorIndex_ = NextGraphColorIndex(graphColorIndex_);
+}
+
+void MainWindowCommands::NewPeriod()
+{
+    NewInput(InputField::Edit2);
+}
+
+void MainWindowCommands::NewPhase()
+{
+    NewInput(InputField::Edit3);
+}
+
+void MainWindowCommands::Erase()
+{
+    Canvas &picture = window_.Picture();
+    picture.SetPenColor(colors::Black);
+    picture.SetBrushColor(colors::White);
+    // The window's outer size covers the picture as laid out; the picture's own size is added so
+    // that the whole raster whitens also in a window made smaller or on a scaled screen.
+    const WindowSize outer = window_.OuterSize();
+    picture.FillRect(0, 0, std::max(outer.width, picture.Width()),
+                     std::max(outer.height, picture.Height()));
+    picture.Hide();
+    window_.SetFieldText(InputField::Edit1, std::string());
+    window_.SetFieldText(InputField::Edit2, std::string());
+    window_.SetFieldText(InputField::Edit3, std::string());
+    window_.SetFieldText(InputField::Edit5, std::string());
+    window_.FocusField(InputField::Edit1);
+    graphColorIndex_ = 0;
+    graphs_.clear();
+    DescribePicture();
+}
+
+void MainWindowCommands::End()
+{
+    window_.RequestClose();
+}
+
+bool MainWindowCommands::CloseQuery()
+{
+    return window_.AskCloseQuestion(CloseQuestionText) == CloseAnswer::Yes;
+}
+
+} // namespace core

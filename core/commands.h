@@ -1,0 +1,136 @@
+#pragma once
+
+// The main window's commands, written once for every front end: "Kreslení" (draw), "Nové zadání T"
+// (new period), "Nové zadání fi" (new phase), "Mazání" (erase), "Konec" (end) and the question asked
+// before the window closes. They act on the window only through the small interface MainWindow,
+// which the desktop implements with Qt widgets and the web page with the DOM. Each command does its
+// steps in the order written here; a front end adds nothing between them.
+//
+// Faults: an arithmetic fault of the core (core::FloatFault) leaves a command where it arose; the
+// steps done so far stay done. The front end catches it around the whole command and shows the
+// stop box. Wrong input is no fault: the draw command reports it itself through the window.
+
+#include "core/canvas.h"
+#include "core/plot_parameters.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace core {
+
+// How the close question was answered. Dismissed: the dialog was closed by its close box, which
+// gives neither answer.
+enum class CloseAnswer { Yes, No, Dismissed };
+
+// A size in the window's coordinates (at 96 dpi, the same units as the layout).
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The main window as the commands see it. Texts are UTF-8. Fields are named as in the window:
+// Edit1 (a), Edit2 (T), Edit3 (fi), Edit5 (tmax). No method may call back into the commands.
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+
+    // The field's text exactly as shown, blanks included.
+    virtual std::string FieldText(InputField field) const = 0;
+    // Replaces the field's text; the text is shown as given, also in a read-only field.
+    virtual void SetFieldText(InputField field, const std::string &text) = 0;
+    // A read-only field still takes the focus and can be selected, but the user cannot change its
+    // text. Setting the flag it already has changes nothing.
+    virtual void SetFieldReadOnly(InputField field, bool readOnly) = 0;
+    // Moves the keyboard focus to the field and selects its whole text, also when the field had
+    // the focus already.
+    virtual void FocusField(InputField field) = 0;
+    // The plain message box: caption the program's title, no icon, the text, one button "OK"
+    // answering both Enter and Esc, centred, modal. Returns once the box has been closed.
+    virtual void ShowMessage(const std::string &text) = 0;
+    // The close question: caption "Confirm", the question-mark icon, the text, the buttons "&Yes"
+    // and "&No" from left to right, Yes the default with the focus, Esc answering No, centred,
+    // modal. Returns the answer once the dialog has been closed.
+    virtual CloseAnswer AskCloseQuestion(const std::string &question) = 0;
+    // The picture of the control `obrazek`. It outlives the window's commands.
+    virtual Canvas &Picture() = 0;
+    // The window's outer size, frame included (797 x 566 as laid out).
+    virtual WindowSize OuterSize() const = 0;
+    // Asks the window to close, as its close box does: the front end runs CloseQuery and closes
+    // only when that allows it. May return before or after the window has closed.
+    virtual void RequestClose() = 0;
+    // The locale's decimal separator, for the y labels in exponent form ("." or ",").
+    virtual std::string DecimalSeparator() const = 0;
+    // Replaces the picture's accessible description (what a screen reader says about it). Nothing
+    // visible changes.
+    virtual void SetPictureDescription(const std::string &text) = 0;
+};
+
+// One graph drawn since the last erase, as the screen reader describes it.
+struct DrawnGraph {
+    Color color = colors::Black;
+    // The four field texts as typed when the graph was drawn (see AsTypedForDescription).
+    std::string a, T, fi, tmax;
+    bool interrupted = false; // a fault stopped the drawing after the curve's colour was taken
+};
+
+// A field's text as the description gives it: as typed, but a text longer than 32 bytes is cut
+// there (at a character's start) and followed by its length in characters, so that a number of a
+// hundred thousand digits is not read out digit by digit.
+std::string AsTypedForDescription(const std::string &text);
+
+// The Czech name of a graph colour ("černá", "červená", ...).
+std::string ColorName(Color color);
+
+// The picture's accessible description in Czech: that it is empty, or each graph in drawing order
+// with its colour and its a, T, fi and tmax as typed.
+std::string PictureDescription(const std::vector<DrawnGraph> &graphs);
+
+// The accessible description of a field, naming its unit.
+std::string FieldDescription(InputField field);
+
+// The text of the close question.
+inline constexpr const char *CloseQuestionText = "Opravdu chcete skončit?";
+
+// The commands of one main window. The colour index belongs to the window (its GraphColorIndex)
+// and is read and changed through the reference; it must outlive the commands.
+class MainWindowCommands {
+public:
+    MainWindowCommands(MainWindow &window, std::int32_t &graphColorIndex);
+
+    // "Kreslení": makes Edit1, Edit2, Edit3 and Edit5 editable in this order, reads the texts of
+    // T, fi, a and tmax; on wrong input focuses the field, then shows its message and stops; else
+    // draws the graph over the picture in the colour of the index, which it advances.
+    void Draw();
+    // "Nové zadání T": Edit1 read-only, Edit3 read-only, Edit2 emptied, Edit5 read-only, the focus
+    // to Edit2, the colour index advanced.
+    void NewPeriod();
+    // "Nové zadání fi": the same with Edit2 and Edit3 swapped.
+    void NewPhase();
+    // "Mazání": pen black, brush white, the whole picture filled white, the picture hidden, the
+    // four fields emptied (Edit1, Edit2, Edit3, Edit5), the focus to Edit1, the colour index 0.
+    void Erase();
+    // "Konec": asks the window to close (which asks the close question).
+    void End();
+    // The close question; returns whether the window may close: only on Yes.
+    bool CloseQuery();
+
+    // The graphs drawn since the last erase, in drawing order.
+    const std::vector<DrawnGraph> &Graphs() const { return graphs_; }
+
+    // Tells the window the picture's current description. The commands that change what the
+    // picture shows do it at their end (a draw also when a fault ended it, an erase); a front end
+    // calls it once when the window is set up.
+    void DescribePicture();
+
+private:
+    // The new period and new phase commands: `emptied` is the field for the new value, the other
+    // three become read-only.
+    void NewInput(InputField emptied);
+
+    MainWindow &window_;
+    std::int32_t &graphColorIndex_;
+    std::vector<DrawnGraph> graphs_;
+};
+
+} // namespace core
