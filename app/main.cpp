@@ -26,13 +26,9 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(icon);
     }
     ui::InstallFontSubstitutes();
-    {
-        // The menu bar and the message boxes use the window font too, so no second face is
-        // looked up before the first window appears.
-        QFont font(ui::DesignFontFamily());
-        font.setPixelSize(11);
-        QApplication::setFont(font);
-    }
+    // The menu bar and the message boxes use the window font too, so no second face is looked
+    // up before the first window appears.
+    QApplication::setFont(ui::DesignWindowFont());
 
     ui::TForm1 form1;
     ui::Form1 = &form1;

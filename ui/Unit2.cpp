@@ -21,13 +21,6 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-QFont WindowFont()
-{
-    QFont font(DesignFontFamily());
-    font.setPixelSize(11);
-    return font;
-}
-
 // The text of the window, line by line; the blanks at the start and the end of a line are part of it.
 const QStringList AboutLines = {
     QStringLiteral("     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti"),
@@ -105,7 +98,7 @@ TForm2::TForm2(QWidget *parent)
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Form2"));
-    setFont(WindowFont());
+    setFont(DesignWindowFont());
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setGeometry(4, 8, 455, 289);
