@@ -357,7 +357,6 @@
     window.appReadyAt = performance.now();
     window.appReady = true;
     window.dispatchEvent(new Event('kmitavka-ready'));
-    whenIdle(touchRasterMemory, { timeout: 1000 });
     warmUp(3);
   });
 
@@ -376,6 +375,8 @@
   }
   function warmUp(times) {
     if (times === 0 || ended) {
+      // After the unseen raster has taken its memory, so that this block is the next raster's.
+      if (!ended) touchRasterMemory();
       window.kmitavka.warmedUp = true;
       return;
     }
