@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build with the page's browser
-# tests, a short fuzzing run of the number grammar and the drawing, then the whole suite
+# tests, a short fuzzing run of the number grammar and the drawing and of the software 80-bit
+# arithmetic, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,8 +12,8 @@ scripts/setup.sh web
 scripts/setup.sh dev test
 ctest --preset dev -j "$jobs"
 
-# The four fields' texts and the drawing under libFuzzer (clang, ASan + UBSan): the seeds, then
-# about a minute of fuzzing from a fixed seed.
+# The four fields' texts and the drawing, then the 80-bit arithmetic against the x87 unit, under
+# libFuzzer (clang, ASan + UBSan): the seeds, then about a minute each of fuzzing from a fixed seed.
 fuzz/run.sh 60 1
 
 scripts/setup.sh asan test

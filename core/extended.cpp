@@ -1,41 +1,29 @@
 #include "core/extended.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <locale.h>
+#include "core/decimal.h"
+#include "core/sine.h"
 
 namespace core {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The "C" locale, so that a user's locale never changes what a number means.
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-
 [[noreturn]] void Fault(FloatFault::Kind kind) { throw FloatFault(kind); }
 
 // Raises the fault that an x87 unit with all exceptions unmasked but underflow, denormal and
-// precision would raise for an operation on x and y that gave r.
-Extended Checked(Extended r, Extended x, Extended y)
+// precision would raise for an operation that raised `flags`.
+Extended Checked(Extended r, unsigned flags)
 {
-    if (std::isnan(r)) {
-        if (!std::isnan(x) && !std::isnan(y))
-            Fault(FloatFault::Kind::Invalid);
-    } else if (std::isinf(r) && std::isfinite(x) && std::isfinite(y)) {
+    if ((flags & f80::kInvalid) != 0)
+        Fault(FloatFault::Kind::Invalid);
+    if ((flags & f80::kZeroDivide) != 0)
+        Fault(FloatFault::Kind::ZeroDivide);
+    if ((flags & f80::kOverflow) != 0)
         Fault(FloatFault::Kind::Overflow);
-    }
     return r;
 }
 
-// 2^63 and -(2^63 + 1) are exact in 80 bits; a truncated value fits int64 strictly between them.
-constexpr Extended kTwoTo63 = 9223372036854775808.0L;
-constexpr Extended kBelowInt64Min = -9223372036854775809.0L;
+constexpr Extended kTwoTo63 = Extended::FromBits(false, Extended::kBias + 63, Extended::kIntegerBit);
 
 } // namespace
 
@@ -51,17 +39,21 @@ std::optional<Extended> TextToFloat(std::string_view text)
     if (i == n)
         return std::nullopt;
 
-    const std::size_t mantissaStart = i;
+    const bool negative = text[start] == '-';
+    const std::size_t integerStart = i;
     while (i < n && IsDigit(text[i]))
         ++i;
+    const std::string_view integerDigits = text.substr(integerStart, i - integerStart);
+    std::string_view fractionDigits;
     if (i < n && text[i] == '.') {
-        ++i;
+        const std::size_t fractionStart = ++i;
         while (i < n && IsDigit(text[i]))
             ++i;
+        fractionDigits = text.substr(fractionStart, i - fractionStart);
     }
-    const std::size_t mantissaEnd = i;
+    std::string_view exponent;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
+        const std::size_t exponentStart = ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
         const std::size_t digits = i;
@@ -69,64 +61,91 @@ std::optional<Extended> TextToFloat(std::string_view text)
             ++i;
         if (i == digits)
             return std::nullopt;
+        exponent = text.substr(exponentStart, i - exponentStart);
     }
     if (i != n)
         return std::nullopt;
 
-    // The mantissa may hold no digit at all ("", ".", "-.", "e5"): that is a zero with its sign.
-    bool anyDigit = false;
-    for (std::size_t j = mantissaStart; j < mantissaEnd; ++j)
-        anyDigit = anyDigit || IsDigit(text[j]);
-    const bool negative = text[start] == '-';
-    if (!anyDigit)
-        return negative ? -0.0L : 0.0L;
-
-    // strtold is correctly rounded; the grammar above has already excluded everything else it
-    // would accept (hexadecimal, "inf", "nan", leading white space other than blanks).
-    std::string number(text.substr(start));
-    char *end = nullptr;
-    errno = 0;
-    const Extended value = strtold_l(number.c_str(), &end, CLocale());
-    if (end != number.c_str() + number.size())
-        return std::nullopt;
-    if (std::isinf(value))
-        return std::nullopt; // beyond the 80-bit range
-    return value;
+    // The mantissa may hold no digit at all ("", ".", "-.", "e5"): that is a zero with its sign,
+    // as the conversion gives it. A value beyond the 80-bit range gives nothing.
+    return DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
 }
 
-Extended Add(Extended x, Extended y) { return Checked(x + y, x, y); }
-Extended Sub(Extended x, Extended y) { return Checked(x - y, x, y); }
-Extended Mul(Extended x, Extended y) { return Checked(x * y, x, y); }
+Extended Add(Extended x, Extended y)
+{
+    unsigned flags = 0;
+    const Extended r = f80::Add(x, y, flags);
+    return Checked(r, flags);
+}
+
+Extended Sub(Extended x, Extended y)
+{
+    unsigned flags = 0;
+    const Extended r = f80::Sub(x, y, flags);
+    return Checked(r, flags);
+}
+
+Extended Mul(Extended x, Extended y)
+{
+    unsigned flags = 0;
+    const Extended r = f80::Mul(x, y, flags);
+    return Checked(r, flags);
+}
 
 Extended Div(Extended x, Extended y)
 {
-    if (y == 0 && std::isfinite(x) && x != 0)
-        Fault(FloatFault::Kind::ZeroDivide);
-    return Checked(x / y, x, y);
+    unsigned flags = 0;
+    const Extended r = f80::Div(x, y, flags);
+    return Checked(r, flags);
 }
 
 std::int64_t Trunc(Extended x)
 {
-    if (!(x > kBelowInt64Min && x < kTwoTo63))
+    std::int64_t r = 0;
+    unsigned flags = 0;
+    if (!f80::ToInt64(x, f80::Rounding::TowardZero, r, flags))
         Fault(FloatFault::Kind::Invalid);
-    return static_cast<std::int64_t>(x);
+    return r;
 }
 
 std::int64_t Round(Extended x)
 {
-    const Extended r = std::nearbyint(x); // to nearest, ties to even
-    if (!(r >= -kTwoTo63 && r < kTwoTo63))
+    std::int64_t r = 0;
+    unsigned flags = 0;
+    if (!f80::ToInt64(x, f80::Rounding::NearestEven, r, flags))
         Fault(FloatFault::Kind::Invalid);
-    return static_cast<std::int64_t>(r);
+    return r;
+}
+
+Extended FromInt128(Int128 v)
+{
+    unsigned flags = 0;
+    return f80::FromInt128(v, flags);
+}
+
+Int128 TruncToInt128(Extended x)
+{
+    Int128 r = 0;
+    unsigned flags = 0;
+    if (!f80::TruncToInt128(x, r, flags))
+        Fault(FloatFault::Kind::Invalid);
+    return r;
+}
+
+Extended Ceil(Extended x)
+{
+    unsigned flags = 0;
+    const Extended r = f80::RoundToIntegral(x, f80::Rounding::Up, flags);
+    return Checked(r, flags);
 }
 
 Extended Sine(Extended x)
 {
-    if (!std::isfinite(x))
+    if (!f80::IsFinite(x))
         Fault(FloatFault::Kind::Invalid);
-    if (std::fabs(x) >= kTwoTo63)
-        return 0.0L;
-    return std::sin(x);
+    if (f80::Abs(x) >= kTwoTo63)
+        return Extended{};
+    return SineFloat80(x);
 }
 
 std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator)

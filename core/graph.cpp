@@ -3,18 +3,16 @@
 
 #include "core/extended.h"
 
-#include <cmath>
 #include <functional>
 
 namespace core {
 namespace {
 
-__extension__ using Int128 = __int128; // exact products of a grid count and a 64-bit k
-
-// (count * k) as an exact integer product, converted to float and divided by span, truncated.
+// (count * k) as an exact integer product (Int128), converted to float and divided by span,
+// truncated.
 std::int64_t GridOffset(std::int64_t count, std::int64_t k, Extended span)
 {
-    const Extended product = static_cast<Extended>(static_cast<Int128>(count) * k);
+    const Extended product = FromInt128(static_cast<Int128>(count) * k);
     return Trunc(Div(product, span));
 }
 
@@ -49,20 +47,20 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     draw(firstPosition);
     if (lastPosition == firstPosition)
         return; // one run only
-    const Extended kPerPosition =
-        (static_cast<Extended>(last) - static_cast<Extended>(first)) /
-        (static_cast<Extended>(lastPosition) - static_cast<Extended>(firstPosition));
+    const Extended kPerPosition = (FromInt64(last) - FromInt64(first)) /
+                                  (FromInt64(lastPosition) - FromInt64(firstPosition));
 
     Int128 k = first;
     std::int64_t here = firstPosition;
     for (;;) {
         // The run of `here` starts at k; find the first j in (k, last] with position(j) > here.
+        // (These operations cannot fault: every operand is finite and far inside the range, and
+        // the divisor above is not 0.)
         const Extended estimate =
-            std::ceil(static_cast<Extended>(here + 1 - firstPosition) * kPerPosition) +
-            static_cast<Extended>(first);
-        Int128 guess = estimate <= static_cast<Extended>(k + 1) ? k + 1
-                       : estimate >= static_cast<Extended>(last) ? Int128{last}
-                                                                 : static_cast<Int128>(estimate);
+            Ceil(FromInt64(here + 1 - firstPosition) * kPerPosition) + FromInt64(first);
+        Int128 guess = estimate <= FromInt128(k + 1) ? k + 1
+                       : estimate >= FromInt64(last) ? Int128{last}
+                                                     : TruncToInt128(estimate);
         Int128 lo = k, hi = 0; // position(lo) == here < position(hi)
         if (position(static_cast<std::int64_t>(guess)) > here) {
             hi = guess;
@@ -138,11 +136,10 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     const Extended yRange = Sub(p.ymax, p.ymin);
     for (int i = 0; i < W; ++i) {
         const Extended t =
-            Add(Div(Mul(static_cast<Extended>(i - kYAxis), span), static_cast<Extended>(curveColumns)),
-                p.tmin);
+            Add(Div(Mul(FromInt64(i - kYAxis), span), FromInt64(curveColumns)), p.tmin);
         const Extended y = Mul(Sine(Add(Mul(p.om, t), p.phase)), p.a);
         const auto r = static_cast<int>(
-            Round(Mul(Sub(1.0L, Div(Sub(y, p.ymin), yRange)), static_cast<Extended>(H - 1))));
+            Round(Mul(Sub(FromInt64(1), Div(Sub(y, p.ymin), yRange)), FromInt64(H - 1))));
         if (i == 0)
             picture.MoveTo(0, r);
         else

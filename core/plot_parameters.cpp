@@ -3,10 +3,6 @@
 namespace core {
 namespace {
 
-constexpr Extended kTwoPi = 6.283185307179586477L;
-constexpr Extended kPi = 3.1415926535897932385L;
-constexpr Extended kOneFifth = 0.2L;
-
 InputError Wrong(InputField field, const char *message) { return InputError{field, message}; }
 
 } // namespace
@@ -17,7 +13,7 @@ ReadResult ReadPlotParameters(std::string_view textT, std::string_view textFi,
     TPlotParameters p;
 
     const auto T = TextToFloat(textT);
-    if (!T || !(*T > 0))
+    if (!T || !(*T > Extended{}))
         return Wrong(InputField::Edit2, "Chybně zadaný údaj T");
     p.T = *T;
 
@@ -27,18 +23,18 @@ ReadResult ReadPlotParameters(std::string_view textT, std::string_view textFi,
     p.fi = *fi;
 
     const auto a = TextToFloat(textA);
-    if (!a || !(*a >= 1))
+    if (!a || !(*a >= FromInt64(1)))
         return Wrong(InputField::Edit1, "Chybně zadaný údaj a");
     p.a = *a;
 
     const auto tmax = TextToFloat(textTmax);
-    if (!tmax || !(*tmax > 0))
+    if (!tmax || !(*tmax > Extended{}))
         return Wrong(InputField::Edit5, "Chybně zadaný údaj tmax");
     p.tmax = *tmax;
 
     p.om = Div(kTwoPi, p.T);
     p.phase = Mul(p.fi, kPi);
-    p.tmin = 0;
+    p.tmin = Extended{};
     p.ymin = -Add(Mul(p.a, kOneFifth), p.a);
     p.ymax = Add(Mul(p.a, kOneFifth), p.a);
     return p;

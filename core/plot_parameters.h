@@ -10,15 +10,15 @@ namespace core {
 
 // One graph's description: the four checked inputs and what the drawing derives from them.
 struct TPlotParameters {
-    Extended a = 0;     // amplitude, a >= 1, in units "j"
-    Extended T = 0;     // period in seconds, T > 0
-    Extended fi = 0;    // initial phase as a multiple of pi
-    Extended tmax = 0;  // end of the time axis in seconds, tmax > 0
-    Extended om = 0;    // 2*pi / T
-    Extended phase = 0; // fi * pi
-    Extended tmin = 0;  // always 0
-    Extended ymin = 0;  // -(a*0.2 + a)
-    Extended ymax = 0;  // a*0.2 + a
+    Extended a{};     // amplitude, a >= 1, in units "j"
+    Extended T{};     // period in seconds, T > 0
+    Extended fi{};    // initial phase as a multiple of pi
+    Extended tmax{};  // end of the time axis in seconds, tmax > 0
+    Extended om{};    // 2*pi / T
+    Extended phase{}; // fi * pi
+    Extended tmin{};  // always 0
+    Extended ymin{};  // -(a*0.2 + a)
+    Extended ymax{};  // a*0.2 + a
 };
 
 // The field whose text was wrong, named as in the main window.

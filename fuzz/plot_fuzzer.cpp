@@ -22,6 +22,7 @@
 #include "core/plot_parameters.h"
 
 #include "tests/core/recording_canvas.h"
+#include "tests/support/x87_oracle.h"
 
 #include <cfloat>
 #include <cmath>
@@ -36,7 +37,6 @@
 #include <variant>
 #include <vector>
 
-using core::Extended;
 using core::FloatFault;
 using core::InputField;
 using testing_support::Op;
@@ -45,9 +45,25 @@ using testing_support::RecordingCanvas;
 
 namespace {
 
+// The independent reading of the rules computes with the x87 unit's own 80-bit numbers.
+using Real = long double;
+
+// The parameters as x87 numbers (the same bits).
+struct NativeParameters {
+    Real a, T, fi, tmax, om, phase, tmin, ymin, ymax;
+};
+
+NativeParameters Native(const core::TPlotParameters &p)
+{
+    using oracle::ToLongDouble;
+    return {ToLongDouble(p.a),     ToLongDouble(p.T),    ToLongDouble(p.fi),
+            ToLongDouble(p.tmax),  ToLongDouble(p.om),   ToLongDouble(p.phase),
+            ToLongDouble(p.tmin),  ToLongDouble(p.ymin), ToLongDouble(p.ymax)};
+}
+
 constexpr int kWidth = 625;
 constexpr int kHeight = 433;
-constexpr Extended kTwoTo63 = 9223372036854775808.0L;
+constexpr Real kTwoTo63 = 9223372036854775808.0L;
 
 [[noreturn]] void Fail(const char *what, std::string_view detail = {})
 {
@@ -109,7 +125,7 @@ State Next(State s, char c)
 
 // The value a text denotes, or nothing when it is not a number of the grammar or lies beyond the
 // 80-bit range.
-std::optional<Extended> Denoted(std::string_view text)
+std::optional<Real> Denoted(std::string_view text)
 {
     State s = State::Blanks;
     bool mantissaDigit = false;
@@ -129,16 +145,16 @@ std::optional<Extended> Denoted(std::string_view text)
     if (!mantissaDigit)
         return negative ? -0.0L : 0.0L;
     const std::string number(text);
-    const Extended value = std::strtold(number.c_str(), nullptr);
+    const Real value = std::strtold(number.c_str(), nullptr);
     if (std::isinf(value))
         return std::nullopt;
     return value;
 }
 
-bool Same(Extended x, Extended y) { return x == y && std::signbit(x) == std::signbit(y); }
+bool Same(Real x, Real y) { return x == y && std::signbit(x) == std::signbit(y); }
 
 // Relative closeness for values that are each one or two roundings away from the exact result.
-bool Close(Extended x, Extended y)
+bool Close(Real x, Real y)
 {
     return std::fabs(x - y) <= 4 * LDBL_EPSILON * std::fmax(std::fabs(x), std::fabs(y));
 }
@@ -204,7 +220,7 @@ struct Walk {
 bool Inside(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
 // The whole-number label's value: the digits, with the locale's separator, read back.
-Extended LabelValue(const std::string &text, std::string_view separator)
+Real LabelValue(const std::string &text, std::string_view separator)
 {
     std::string plain = text;
     const std::size_t at = plain.find(separator);
@@ -212,7 +228,7 @@ Extended LabelValue(const std::string &text, std::string_view separator)
         plain.replace(at, separator.size(), ".");
     const auto value = core::TextToFloat(plain);
     Expect(value.has_value(), "a y label is a number", text);
-    return *value;
+    return oracle::ToLongDouble(*value);
 }
 
 void ExpectAxis(Walk &w, bool horizontal)
@@ -230,7 +246,7 @@ void ExpectAxis(Walk &w, bool horizontal)
 }
 
 // Checks the recorded operations of one drawing and tells how far it got.
-Reached CheckShape(const RecordingCanvas &canvas, const core::TPlotParameters &p,
+Reached CheckShape(const RecordingCanvas &canvas, const NativeParameters &p,
                    std::string_view tmaxText, std::string_view separator, bool faulted,
                    std::int32_t indexBefore)
 {
@@ -260,7 +276,7 @@ Reached CheckShape(const RecordingCanvas &canvas, const core::TPlotParameters &p
     Expect(labels[0] == tmaxText, "the t label is the tmax text as typed", labels[0]);
     Expect(labels[1] == "0" && labels[2] == "t" && labels[3] == "y", "the fixed labels");
     Expect(labels[5] == "-" + labels[4], "the y labels are symmetric", labels[5]);
-    const Extended top = std::trunc(p.ymax);
+    const Real top = std::trunc(p.ymax);
     Expect(std::fabs(LabelValue(labels[4], separator) - top) <= 5e-15L * top,
            "the top label shows the whole part of ymax", labels[4]);
     Expect(p.ymax < kTwoTo63, "a y range beyond 2^63 cannot be labelled");
@@ -289,7 +305,7 @@ Reached CheckShape(const RecordingCanvas &canvas, const core::TPlotParameters &p
     if (w.Done()) {
         Expect(faulted && columns < kWidth, "the curve stops only on a fault");
         // The argument om*t + phase, or (i - 20)*tmax, left the 80-bit range.
-        const Extended reach = std::log2(p.tmax) + 5;
+        const Real reach = std::log2(p.tmax) + 5;
         const bool huge = reach > 16370 || std::log2(p.om) + reach > 16370 ||
                           std::log2(std::fabs(p.phase)) > 16370;
         Expect(huge, "the curve fails only where its argument leaves the 80-bit range");
@@ -317,7 +333,7 @@ Reached CheckShape(const RecordingCanvas &canvas, const core::TPlotParameters &p
         lastX = from.x;
         ++vertical;
     }
-    Expect(static_cast<Extended>(vertical) <= std::trunc(p.tmax), "no more lines than seconds");
+    Expect(static_cast<Real>(vertical) <= std::trunc(p.tmax), "no more lines than seconds");
     Expect(std::trunc(p.tmax) < 1 || vertical >= 1, "a whole second gives a vertical line");
     // (W - 21) * k is exact in 64 bits below 2^54; above, its rounding may leave the last line short.
     Expect(std::trunc(p.tmax) != p.tmax || p.tmax >= 0x1p54L || lastX == kWidth - 1,
@@ -337,7 +353,7 @@ Reached CheckShape(const RecordingCanvas &canvas, const core::TPlotParameters &p
         ++horizontal;
     }
     Expect(onAxis, "the unit grid has a line on the t axis");
-    Expect(static_cast<Extended>(horizontal) <= 2 * top + 1, "no more lines than units");
+    Expect(static_cast<Real>(horizontal) <= 2 * top + 1, "no more lines than units");
 
     Expect(w.Take(Op::PenStyle, "solid").x == int(core::PenStyle::Solid), "the t axis again");
     ExpectAxis(w, true);
@@ -396,13 +412,14 @@ const std::int32_t kStartIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1,
                                     std::numeric_limits<std::int32_t>::max(),
                                     std::numeric_limits<std::int32_t>::min()};
 
-void CheckDrawing(const core::TPlotParameters &p, std::string_view tmaxText, std::size_t size)
+void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText, std::size_t size)
 {
+    const NativeParameters p = Native(params);
     const std::int32_t before = kStartIndex[size % std::size(kStartIndex)];
     const std::string_view separator = size % 2 == 0 ? "." : ",";
 
     RecordingCanvas canvas(kWidth, kHeight);
-    const Outcome drawn = Run(core::DrawGraph, canvas, p, tmaxText, before, separator);
+    const Outcome drawn = Run(core::DrawGraph, canvas, params, tmaxText, before, separator);
     const Reached reached = CheckShape(canvas, p, tmaxText, separator, drawn.fault.has_value(), before);
 
     if (drawn.fault) {
@@ -420,7 +437,7 @@ void CheckDrawing(const core::TPlotParameters &p, std::string_view tmaxText, std
     if (reached == Reached::Complete && p.tmax < 4096 && p.ymax < 4096) {
         RecordingCanvas everyLine(kWidth, kHeight);
         const Outcome plain =
-            Run(core::comparison::DrawGraphEveryGridLine, everyLine, p, tmaxText, before,
+            Run(core::comparison::DrawGraphEveryGridLine, everyLine, params, tmaxText, before,
                 separator);
         Expect(!plain.fault && plain.index == drawn.index, "the plain loop draws the same graph");
         Expect(SameOps(WithoutRepeats(everyLine.ops), canvas.ops),
@@ -433,7 +450,7 @@ void CheckDrawing(const core::TPlotParameters &p, std::string_view tmaxText, std
 void CheckInput(std::string_view input)
 {
     const Fields f = Split(input);
-    const std::optional<Extended> T = Denoted(f.T), fi = Denoted(f.fi), a = Denoted(f.a),
+    const std::optional<Real> T = Denoted(f.T), fi = Denoted(f.fi), a = Denoted(f.a),
                                   tmax = Denoted(f.tmax);
     std::optional<InputField> wrong;
     if (!T || !(*T > 0))
@@ -466,7 +483,8 @@ void CheckInput(std::string_view input)
     }
     Expect(!wrong.has_value(), "an accepted input has no wrong field", input);
 
-    const auto &p = std::get<core::TPlotParameters>(result);
+    const auto &params = std::get<core::TPlotParameters>(result);
+    const NativeParameters p = Native(params);
     Expect(Same(p.T, *T) && Same(p.fi, *fi) && Same(p.a, *a) && Same(p.tmax, *tmax),
            "the parameters hold the typed values", input);
     Expect(p.tmin == 0 && p.ymin == -p.ymax, "tmin is 0 and the y range symmetric");
@@ -478,7 +496,7 @@ void CheckInput(std::string_view input)
     Expect(std::fabs(p.phase) < LDBL_MIN || Close(p.phase, p.fi * 3.1415926535897932385L),
            "phase = fi pi");
 
-    CheckDrawing(p, f.tmax, input.size());
+    CheckDrawing(params, f.tmax, input.size());
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 using core::Extended;
@@ -13,7 +12,18 @@ using core::FloatFault;
 
 namespace {
 
-constexpr Extended kTwoTo63 = 9223372036854775808.0L;
+// An 80-bit number by its sign-and-exponent and significand fields.
+constexpr Extended Bits(std::uint16_t signExponent, std::uint64_t significand)
+{
+    return Extended{significand, signExponent};
+}
+
+constexpr Extended kTwoTo63 = Bits(0x403E, 0x8000000000000000);
+constexpr Extended kMax = Bits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+constexpr Extended kInfinity = Bits(0x7FFF, 0x8000000000000000);
+constexpr Extended kQuietNaN = Bits(0x7FFF, 0xC000000000000000);
+constexpr Extended kHalf = Bits(0x3FFE, 0x8000000000000000);
+constexpr Extended kZero = Bits(0, 0);
 
 struct Accepted {
     const char *text;
@@ -22,17 +32,22 @@ struct Accepted {
 
 // Texts the decimal conversion takes, and the 80-bit value each one denotes.
 const Accepted kAccepted[] = {
-    {"2.5", 2.5L},            {" 2.5", 2.5L},            {"   3", 3.0L},
-    {".5", 0.5L},             {"1.", 1.0L},              {"+1", 1.0L},
-    {"1e1", 10.0L},           {"1E+1", 10.0L},           {"10e-1", 1.0L},
-    {"-3", -3.0L},            {"0.1", 0.1L},             {"12", 12.0L},
-    {".", 0.0L},              {"+.", 0.0L},              {"e5", 0.0L},
-    {"-e5", -0.0L},            {".e1", 0.0L},           {"00012.50000", 12.5L},    {"1e0004", 1e4L},
-    {"6.283185307179586477", 6.283185307179586477L},
-    {"1.18973149535723176502e4932", std::numeric_limits<Extended>::max()},
-    {"3.64519953188247460253e-4951", std::numeric_limits<Extended>::denorm_min()},
-    {"1e-5000", 0.0L},
-    {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+    {"2.5", Bits(0x4000, 0xA000000000000000)},   {" 2.5", Bits(0x4000, 0xA000000000000000)},
+    {"   3", Bits(0x4000, 0xC000000000000000)},  {".5", Bits(0x3FFE, 0x8000000000000000)},
+    {"1.", Bits(0x3FFF, 0x8000000000000000)},    {"+1", Bits(0x3FFF, 0x8000000000000000)},
+    {"1e1", Bits(0x4002, 0xA000000000000000)},   {"1E+1", Bits(0x4002, 0xA000000000000000)},
+    {"10e-1", Bits(0x3FFF, 0x8000000000000000)}, {"-3", Bits(0xC000, 0xC000000000000000)},
+    {"0.1", Bits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},   {"12", Bits(0x4002, 0xC000000000000000)},
+    {".", Bits(0, 0)},                           {"+.", Bits(0, 0)},
+    {"e5", Bits(0, 0)},                          {"-e5", Bits(0x8000, 0)},
+    {".e1", Bits(0, 0)},                         {"00012.50000", Bits(0x4002, 0xC800000000000000)},
+    {"1e0004", Bits(0x400C, 0x9C40000000000000)},
+    {"6.283185307179586477", Bits(0x4001, 0xC90FDAA22168C235)},
+    {"1.18973149535723176502e4932", kMax},
+    {"3.64519953188247460253e-4951", Bits(0, 1)},
+    {"1e-5000", Bits(0, 0)},
+    {"123456789012345678901234567890", Bits(0x405F, 0xC77487FB61B9F077)},
+    {"1e-4950", Bits(0, 3)},
 };
 
 // Texts the conversion refuses: nothing before or after the number but leading blanks.
@@ -49,8 +64,7 @@ TEST(TextToFloat, AcceptsTheGrammarWithCorrectlyRoundedValues)
         SCOPED_TRACE(c.text);
         const auto v = core::TextToFloat(c.text);
         ASSERT_TRUE(v.has_value());
-        EXPECT_EQ(*v, c.value);
-        EXPECT_EQ(std::signbit(*v), std::signbit(c.value));
+        EXPECT_TRUE(SameBits(*v, c.value));
     }
 }
 
@@ -69,8 +83,7 @@ TEST(TextToFloat, KeepsTheSignOfZero)
         SCOPED_TRACE(text);
         const auto v = core::TextToFloat(text);
         ASSERT_TRUE(v.has_value());
-        EXPECT_EQ(*v, 0.0L);
-        EXPECT_TRUE(std::signbit(*v));
+        EXPECT_TRUE(SameBits(*v, Bits(0x8000, 0)));
     }
 }
 
@@ -78,8 +91,8 @@ TEST(TextToFloat, TinyValuesBecomeDenormalsWithoutFailing)
 {
     const auto v = core::TextToFloat("1e-4950");
     ASSERT_TRUE(v.has_value());
-    EXPECT_GT(*v, 0.0L);
-    EXPECT_EQ(std::fpclassify(*v), FP_SUBNORMAL);
+    EXPECT_GT(*v, Extended{});
+    EXPECT_EQ(v->biasedExponent(), 0);
 }
 
 // Switches LC_NUMERIC to a locale with a decimal comma for one test; when the system has none
@@ -111,8 +124,8 @@ TEST(TextToFloat, IgnoresTheUserLocale)
 {
     DecimalCommaLocale czech;
     ASSERT_TRUE(czech.active()) << "localedef could not make a Czech locale";
-    EXPECT_EQ(core::TextToFloat("2.5"), 2.5L);
-    EXPECT_EQ(core::TextToFloat("-1.25e1"), -12.5L);
+    EXPECT_EQ(core::TextToFloat("2.5"), Bits(0x4000, 0xA000000000000000));
+    EXPECT_EQ(core::TextToFloat("-1.25e1"), Bits(0xC002, 0xC800000000000000));
     EXPECT_FALSE(core::TextToFloat("2,5").has_value());
 }
 
@@ -123,7 +136,7 @@ TEST(TextToFloat, LongDigitStringsAreExact)
     EXPECT_FALSE(core::TextToFloat("1" + std::string(99998, '0') + "1").has_value());
     const auto third = core::TextToFloat("0." + std::string(100000, '3'));
     ASSERT_TRUE(third.has_value());
-    EXPECT_EQ(*third, 1.0L / 3.0L);
+    EXPECT_TRUE(SameBits(*third, Bits(0x3FFD, 0xAAAAAAAAAAAAAAAB)));
 }
 
 struct FaultCase {
@@ -134,15 +147,21 @@ struct FaultCase {
 
 TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
 {
-    constexpr Extended big = std::numeric_limits<Extended>::max();
     const FaultCase cases[] = {
-        {"add overflow", [] { return core::Add(big, big); }, FloatFault::Kind::Overflow},
-        {"sub overflow", [] { return core::Sub(-big, big); }, FloatFault::Kind::Overflow},
-        {"mul overflow", [] { return core::Mul(big, 2.0L); }, FloatFault::Kind::Overflow},
-        {"div overflow", [] { return core::Div(big, 0.5L); }, FloatFault::Kind::Overflow},
-        {"div by denormal", [] { return core::Div(6.28L, 1e-4940L); }, FloatFault::Kind::Overflow},
-        {"div by zero", [] { return core::Div(1.0L, 0.0L); }, FloatFault::Kind::ZeroDivide},
-        {"zero by zero", [] { return core::Div(0.0L, 0.0L); }, FloatFault::Kind::Invalid},
+        {"add overflow", [] { return core::Add(kMax, kMax); }, FloatFault::Kind::Overflow},
+        {"sub overflow", [] { return core::Sub(-kMax, kMax); }, FloatFault::Kind::Overflow},
+        {"mul overflow", [] { return core::Mul(kMax, core::FromInt64(2)); }, FloatFault::Kind::Overflow},
+        {"div overflow", [] { return core::Div(kMax, kHalf); }, FloatFault::Kind::Overflow},
+        {"div by denormal",
+         [] { return core::Div(Bits(0x4001, 0xC8F5C28F5C28F5C3), Bits(0, 0x0000000663278E62)); },
+         FloatFault::Kind::Overflow},
+        {"div by kZero", [] { return core::Div(core::FromInt64(1), kZero); }, FloatFault::Kind::ZeroDivide},
+        {"kZero by kZero", [] { return core::Div(kZero, kZero); }, FloatFault::Kind::Invalid},
+        {"infinity minus infinity", [] { return core::Sub(kInfinity, kInfinity); },
+         FloatFault::Kind::Invalid},
+        {"kZero times infinity", [] { return core::Mul(kZero, kInfinity); }, FloatFault::Kind::Invalid},
+        {"infinity by infinity", [] { return core::Div(kInfinity, -kInfinity); },
+         FloatFault::Kind::Invalid},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +172,14 @@ TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
             EXPECT_EQ(f.kind(), c.kind);
         }
     }
-    EXPECT_EQ(core::Mul(1e-4940L, 1e-20L), 0.0L); // underflow is silent
-    EXPECT_EQ(core::Add(big, 1.0L), big);         // so is an inexact result
+    // Underflow, a denormal operand and an inexact result are silent.
+    EXPECT_TRUE(SameBits(core::Mul(Bits(0, 0x0000000663278E62), Bits(0x3FBC, 0xBCE5086492111AEB)),
+                         Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::Add(kMax, core::FromInt64(1)), kMax));
+    // Operations on infinities and NaNs that the rules allow give them without a fault.
+    EXPECT_TRUE(SameBits(core::Add(kInfinity, kMax), kInfinity));
+    EXPECT_TRUE(SameBits(core::Div(core::FromInt64(1), kInfinity), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::Mul(kQuietNaN, core::FromInt64(3)), kQuietNaN));
 }
 
 TEST(FloatFault, MessagesAreThoseTheUserSees)
@@ -169,16 +194,18 @@ TEST(Trunc, CutsTowardZeroWithinTheInt64Range)
         Extended in;
         std::int64_t out;
     } cases[] = {
-        {2.9L, 2},
-        {-2.9L, -2},
-        {-0.5L, 0},
-        {8.4L, 8},
-        {9223372036854775807.0L, INT64_MAX},
+        {Bits(0x4000, 0xB99999999999999A), 2},  // 2.9
+        {Bits(0xC000, 0xB99999999999999A), -2}, // -2.9
+        {Bits(0xBFFE, 0x8000000000000000), 0},  // -0.5
+        {Bits(0x4002, 0x8666666666666666), 8},  // 8.4
+        {Bits(0x403D, 0xFFFFFFFFFFFFFFFE), INT64_MAX},
         {-kTwoTo63, INT64_MIN},
-        {1e18L, 1000000000000000000},
+        {Bits(0x403A, 0xDE0B6B3A76400000), 1000000000000000000},
+        {Bits(0, 1), 0},
+        {Bits(0x8000, 0), 0},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<double>(c.in));
+        SCOPED_TRACE(c.out);
         EXPECT_EQ(core::Trunc(c.in), c.out);
     }
 }
@@ -188,22 +215,32 @@ TEST(Round, TiesGoToTheEvenNeighbour)
     const struct {
         Extended in;
         std::int64_t out;
-    } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {-3.5L, -4},
-                 {2.4999L, 2}, {215.5L, 216}, {216.5L, 216}, {-kTwoTo63, INT64_MIN}};
+    } cases[] = {{Bits(0x3FFE, 0x8000000000000000), 0},  {Bits(0x3FFF, 0xC000000000000000), 2},
+                 {Bits(0x4000, 0xA000000000000000), 2},  {Bits(0x4000, 0xE000000000000000), 4},
+                 {Bits(0xC000, 0xA000000000000000), -2}, {Bits(0xC000, 0xE000000000000000), -4},
+                 {Bits(0x4000, 0x9FFE5C91D14E3BCD), 2},  {Bits(0x4006, 0xD780000000000000), 216},
+                 {Bits(0x4006, 0xD880000000000000), 216}, {-kTwoTo63, INT64_MIN},
+                 {Bits(0x3FFE, 0x8000000000000001), 1},  {Bits(0x3FFD, 0xFFFFFFFFFFFFFFFF), 0},
+                 {Bits(0x403D, 0xFFFFFFFFFFFFFFFD), INT64_MAX - 1}}; // 2^63 - 1.5
     for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<double>(c.in));
+        SCOPED_TRACE(c.out);
         EXPECT_EQ(core::Round(c.in), c.out);
     }
 }
 
 TEST(TruncAndRound, ValuesOutsideInt64AreInvalid)
 {
-    const Extended outside[] = {kTwoTo63, -9223372036854775809.0L, 1e19L, -1e30L,
-                                std::numeric_limits<Extended>::infinity(),
-                                -std::numeric_limits<Extended>::infinity(),
-                                std::numeric_limits<Extended>::quiet_NaN()};
+    // 2^63 - 0.5 truncates to the largest 64-bit integer but rounds to the even 2^63.
+    EXPECT_EQ(core::Trunc(Bits(0x403D, 0xFFFFFFFFFFFFFFFF)), INT64_MAX);
+    EXPECT_THROW(core::Round(Bits(0x403D, 0xFFFFFFFFFFFFFFFF)), FloatFault);
+
+    const Extended outside[] = {kTwoTo63,
+                                Bits(0xC03E, 0x8000000000000001), // -(2^63 + 1)
+                                Bits(0x403E, 0x8AC7230489E80000), // 1e19
+                                Bits(0xC062, 0xC9F2C9CD04674EDF), // -1e30
+                                kInfinity, -kInfinity, kQuietNaN};
     for (Extended x : outside) {
-        SCOPED_TRACE(static_cast<double>(x));
+        SCOPED_TRACE(x.signExponent);
         try {
             core::Trunc(x);
             ADD_FAILURE() << "Trunc took it";
@@ -221,14 +258,37 @@ TEST(TruncAndRound, ValuesOutsideInt64AreInvalid)
 
 TEST(Sine, IsZeroFrom2To63On)
 {
-    EXPECT_EQ(core::Sine(kTwoTo63), 0.0L);
-    EXPECT_EQ(core::Sine(-kTwoTo63), 0.0L);
-    EXPECT_EQ(core::Sine(1e4000L), 0.0L);
-    const Extended below = 9223372036854775807.0L;
-    EXPECT_EQ(core::Sine(below), std::sin(below));
-    EXPECT_NE(core::Sine(below), 0.0L);
-    EXPECT_EQ(core::Sine(0.5L), std::sin(0.5L));
-    EXPECT_THROW(core::Sine(std::numeric_limits<Extended>::infinity()), FloatFault);
+    EXPECT_TRUE(SameBits(core::Sine(kTwoTo63), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::Sine(-kTwoTo63), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::Sine(Bits(0x73E6, 0xD1BA8323FE558C61)), Bits(0, 0))); // 1e4000
+    EXPECT_TRUE(SameBits(core::Sine(kMax), Bits(0, 0)));
+    EXPECT_NE(core::Sine(Bits(0x403D, 0xFFFFFFFFFFFFFFFE)), Extended{}); // 2^63 - 1
+    for (const Extended x : {kInfinity, -kInfinity, kQuietNaN}) {
+        try {
+            core::Sine(x);
+            ADD_FAILURE() << "no fault";
+        } catch (const FloatFault &f) {
+            EXPECT_EQ(f.kind(), FloatFault::Kind::Invalid);
+        }
+    }
+}
+
+TEST(Sine, IsTheCorrectlyRoundedSine)
+{
+    const struct {
+        Extended x, sine;
+    } cases[] = {
+        {Bits(0x3FFE, 0x8000000000000000), Bits(0x3FFD, 0xF57743A2582F7F44)}, // 0.5
+        {Bits(0x3FFF, 0x8000000000000000), Bits(0x3FFE, 0xD76AA47848677021)}, // 1
+        {Bits(0x4000, 0xA000000000000000), Bits(0x3FFE, 0x9935786E7E558405)}, // 2.5
+        {Bits(0xC000, 0xC000000000000000), Bits(0xBFFC, 0x9081C36DB6AADA79)}, // -3
+        {Bits(0, 0), Bits(0, 0)},
+        {Bits(0x8000, 0), Bits(0x8000, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.x.signExponent);
+        EXPECT_TRUE(SameBits(core::Sine(c.x), c.sine));
+    }
 }
 
 TEST(WholeNumberToText, PlainBelow10To15ExponentFormFromThereOn)

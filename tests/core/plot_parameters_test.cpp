@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 
 using core::Extended;
 using core::FloatFault;
 using core::InputField;
 
 namespace {
+
+constexpr Extended Bits(std::uint16_t signExponent, std::uint64_t significand)
+{
+    return Extended{significand, signExponent};
+}
 
 struct Texts {
     const char *T, *fi, *a, *tmax;
@@ -58,15 +63,15 @@ TEST(ReadPlotParameters, TheStartValuesGiveTheDerivedValues)
     const auto r = core::ReadPlotParameters("3", "1", "2.5", "5");
     ASSERT_TRUE(std::holds_alternative<core::TPlotParameters>(r));
     const auto &p = std::get<core::TPlotParameters>(r);
-    EXPECT_EQ(p.a, 2.5L);
-    EXPECT_EQ(p.T, 3.0L);
-    EXPECT_EQ(p.fi, 1.0L);
-    EXPECT_EQ(p.tmax, 5.0L);
-    EXPECT_EQ(p.om, 6.283185307179586477L / 3.0L);
-    EXPECT_EQ(p.phase, 3.1415926535897932385L);
-    EXPECT_EQ(p.tmin, 0.0L);
-    EXPECT_EQ(p.ymin, -3.0L);
-    EXPECT_EQ(p.ymax, 3.0L);
+    EXPECT_TRUE(SameBits(p.a, Bits(0x4000, 0xA000000000000000)));     // 2.5
+    EXPECT_TRUE(SameBits(p.T, core::FromInt64(3)));
+    EXPECT_TRUE(SameBits(p.fi, core::FromInt64(1)));
+    EXPECT_TRUE(SameBits(p.tmax, core::FromInt64(5)));
+    EXPECT_TRUE(SameBits(p.om, Bits(0x4000, 0x860A91C16B9B2C23)));    // 2 pi / 3
+    EXPECT_TRUE(SameBits(p.phase, Bits(0x4000, 0xC90FDAA22168C235))); // pi
+    EXPECT_TRUE(SameBits(p.tmin, Bits(0, 0)));
+    EXPECT_TRUE(SameBits(p.ymin, core::FromInt64(-3)));
+    EXPECT_TRUE(SameBits(p.ymax, core::FromInt64(3)));
 }
 
 TEST(ReadPlotParameters, AcceptsTheBoundaryValues)
@@ -86,14 +91,14 @@ TEST(ReadPlotParameters, AcceptsTheBoundaryValues)
 TEST(ReadPlotParameters, TheYRangeIsAFifthOfAAddedToA)
 {
     // a*0.2 + a and 1.2*a differ in the last bit for this a; the range is the former.
-    const Extended a = 1.03125L;
-    const Extended expected = a * 0.2L + a;
-    ASSERT_NE(expected, 1.2L * a);
+    const Extended a = Bits(0x3FFF, 0x8400000000000000);        // 1.03125
+    const Extended expected = Bits(0x3FFF, 0x9E66666666666666); // a*0.2 + a
+    ASSERT_NE(expected, Bits(0x3FFF, 0x9E66666666666667));      // 1.2*a
     const auto r = core::ReadPlotParameters("3", "1", "1.03125", "5");
     const auto &p = std::get<core::TPlotParameters>(r);
-    EXPECT_EQ(p.a, a);
-    EXPECT_EQ(p.ymax, expected);
-    EXPECT_EQ(p.ymin, -expected);
+    EXPECT_TRUE(SameBits(p.a, a));
+    EXPECT_TRUE(SameBits(p.ymax, expected));
+    EXPECT_TRUE(SameBits(p.ymin, -expected));
 }
 
 TEST(ReadPlotParameters, DerivedValuesBeyondTheRangeAreAnOverflowFault)

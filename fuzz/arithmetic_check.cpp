@@ -1,0 +1,131 @@
+// The software 80-bit arithmetic against the x87 unit on operands the fuzzer chooses: + - * /,
+// the comparison, the conversions to and from 64-bit and 128-bit integers and the rounding to
+// integral values, each with the same bits and the same exception flags as the unit gives.
+//
+// Input: the bytes of two operands, x then y, each 8 significand bytes and 2 sign-and-exponent
+// bytes, little-endian (missing bytes are 0); every operation runs on (x, y) and on (y, x).
+
+#include "fuzz/float80_checks.h"
+
+#include "core/float80.h"
+#include "tests/support/x87_arithmetic.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace fuzzcheck {
+namespace {
+
+using core::Float80;
+namespace f80 = core::f80;
+
+[[noreturn]] void Differ(const std::string &what)
+{
+    std::fprintf(stderr, "\nsoftware and x87 differ: %s\n", what.c_str());
+    std::abort();
+}
+
+Float80 Read(const std::uint8_t *data, std::size_t size, std::size_t at)
+{
+    std::uint8_t bytes[10] = {};
+    if (at < size)
+        std::memcpy(bytes, data + at, size - at < 10 ? size - at : 10);
+    Float80 x;
+    std::memcpy(&x.significand, bytes, 8);
+    std::memcpy(&x.signExponent, bytes + 8, 2);
+    return x;
+}
+
+void CheckPair(Float80 x, Float80 y)
+{
+    for (const oracle::Op op : {oracle::Op::Add, oracle::Op::Sub, oracle::Op::Mul, oracle::Op::Div}) {
+        unsigned nativeFlags = 0, softFlags = 0;
+        const Float80 expected = oracle::Native(op, x, y, nativeFlags);
+        const Float80 got = oracle::Software(op, x, y, softFlags);
+        if (!SameBits(expected, got) || nativeFlags != (softFlags & oracle::kReportedFlags))
+            Differ(oracle::Hex(x) + " " + oracle::Name(op) + " " + oracle::Hex(y) + ": x87 " +
+                   oracle::Hex(expected) + " flags " + std::to_string(nativeFlags) + ", software " +
+                   oracle::Hex(got) + " flags " + std::to_string(softFlags));
+    }
+
+    const long double a = oracle::ToLongDouble(x), b = oracle::ToLongDouble(y);
+    const f80::Order order = std::isunordered(a, b) ? f80::Order::Unordered
+                             : a < b                ? f80::Order::Less
+                             : a == b               ? f80::Order::Equal
+                                                    : f80::Order::Greater;
+    if (f80::Compare(x, y) != order)
+        Differ(oracle::Hex(x) + " compared with " + oracle::Hex(y));
+}
+
+void CheckOne(Float80 x)
+{
+    // Trunc and Round: llrintl stores with FISTP in the rounding mode in force.
+    for (const auto mode : {f80::Rounding::TowardZero, f80::Rounding::NearestEven}) {
+        volatile long double a = oracle::ToLongDouble(x);
+        std::fesetround(mode == f80::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const long long native = llrintl(a);
+        const unsigned nativeFlags = oracle::X87Flags() & (f80::kInvalid | f80::kInexact);
+        std::fesetround(FE_TONEAREST);
+        std::int64_t got = 0;
+        unsigned flags = 0;
+        const bool fits = f80::ToInt64(x, mode, got, flags);
+        if (fits != ((nativeFlags & f80::kInvalid) == 0) || (fits && got != native) ||
+            nativeFlags != (flags & (f80::kInvalid | f80::kInexact)))
+            Differ(oracle::Hex(x) + " to a 64-bit integer");
+    }
+
+    const long double a = oracle::ToLongDouble(x);
+    const struct {
+        f80::Rounding mode;
+        long double native;
+    } integral[] = {{f80::Rounding::Up, ceill(a)},
+                    {f80::Rounding::TowardZero, truncl(a)},
+                    {f80::Rounding::NearestEven, nearbyintl(a)}};
+    for (const auto &c : integral) {
+        unsigned flags = 0;
+        if (!SameBits(f80::RoundToIntegral(x, c.mode, flags), oracle::FromLongDouble(c.native)))
+            Differ(oracle::Hex(x) + " to an integral value");
+    }
+
+    __extension__ typedef __int128 Int128;
+    if (std::isfinite(a) && std::fabs(a) < 0x1p127L) {
+        Int128 got = 0;
+        unsigned flags = 0;
+        if (!f80::TruncToInt128(x, got, flags) || got != static_cast<Int128>(a))
+            Differ(oracle::Hex(x) + " to a 128-bit integer");
+    }
+
+    // The significand and exponent bytes read as integers, converted.
+    const auto i = static_cast<std::int64_t>(x.significand);
+    if (!SameBits(f80::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i))))
+        Differ("from the 64-bit integer " + std::to_string(i));
+    const Int128 w = static_cast<Int128>((static_cast<unsigned __int128>(x.significand) << 64) |
+                                         (static_cast<unsigned __int128>(x.signExponent) << 48) |
+                                         x.significand >> 16);
+    unsigned flags = 0;
+    volatile Int128 wv = w;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile long double native = static_cast<long double>(wv);
+    const unsigned nativeFlags = oracle::X87Flags() & f80::kInexact;
+    if (!SameBits(f80::FromInt128(w, flags), oracle::FromLongDouble(native)) ||
+        nativeFlags != (flags & f80::kInexact))
+        Differ("from a 128-bit integer, " + oracle::Hex(x));
+}
+
+} // namespace
+
+void CheckArithmetic(const std::uint8_t *data, std::size_t size)
+{
+    const Float80 x = Read(data, size, 0), y = Read(data, size, 10);
+    CheckPair(x, y);
+    CheckPair(y, x);
+    CheckOne(x);
+    CheckOne(y);
+}
+
+} // namespace fuzzcheck
