@@ -2,7 +2,7 @@
 // "Kreslení". For each, the program answers within a second — with a picture, the field's message
 // or the fault's stop box — and keeps working: a normal drawing afterwards succeeds.
 
-#include "qt_warnings.h"
+#include "tests/support/qt_warnings.h"
 #include "window_driver.h"
 
 #include <QImage>
@@ -16,6 +16,11 @@
 namespace {
 
 using namespace reliability;
+using testing_support::Click;
+using testing_support::PasteInto;
+using testing_support::Program;
+using testing_support::QtWarnings;
+using testing_support::TypeInto;
 
 // How far a drawing got, as the picture shows it.
 enum class Drawn {

@@ -6,7 +6,7 @@
 //   KMITAVKA_MONKEY_SEED     the seed (a fixed one by default, so CI repeats the same run)
 //   KMITAVKA_MONKEY_ACTIONS  how many steps (10,000 by default)
 
-#include "qt_warnings.h"
+#include "tests/support/qt_warnings.h"
 #include "window_driver.h"
 
 #include <QImage>
@@ -29,6 +29,13 @@
 namespace {
 
 using namespace reliability;
+using testing_support::ChooseOProgramu;
+using testing_support::Click;
+using testing_support::CloseBox;
+using testing_support::PasteInto;
+using testing_support::Program;
+using testing_support::QtWarnings;
+using testing_support::TypeInto;
 
 constexpr long kDefaultActions = 10000;
 constexpr std::uint64_t kDefaultSeed = 20240611;

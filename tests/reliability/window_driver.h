@@ -1,8 +1,11 @@
 #pragma once
 
-// Drives the real windows as a person does (clicks, keys, pasting, the menu, the close boxes) and
-// answers the modal dialog that a step opens, recording what it showed. Also what the windows
-// should show after a command, forecast from the core on its own.
+// How the reliability tests answer the modal dialog a step opens, recording what it showed, and
+// what the windows should show after a command, forecast from the core on its own. What a person
+// does to the windows (clicks, typing, pasting, the menu, the close boxes) is in
+// tests/support/window_actions.h, shared with the window tests.
+
+#include "tests/support/window_actions.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -14,24 +17,15 @@
 #include "core/plot_parameters.h"
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,35 +34,6 @@ namespace reliability {
 
 // A step takes no longer than this, dialogs answered included: the program stays responsive.
 inline constexpr qint64 kResponsiveMs = 1000;
-
-// ---------------------------------------------------------------------------------------------
-// The two windows of one run of the program, as start-up creates them.
-
-struct Program {
-    std::unique_ptr<ui::TForm1> form1;
-    std::unique_ptr<ui::TForm2> form2;
-    bool active = false; // the main window became the active window
-
-    Program()
-    {
-        form1 = std::make_unique<ui::TForm1>();
-        ui::Form1 = form1.get();
-        form2 = std::make_unique<ui::TForm2>(form1.get());
-        ui::Form2 = form2.get();
-        form1->show();
-        form1->activateWindow();
-        active = QTest::qWaitForWindowActive(form1.get());
-    }
-    ~Program()
-    {
-        ui::Form2 = nullptr;
-        ui::Form1 = nullptr;
-        form2.reset();
-        form1.reset();
-    }
-    Program(const Program &) = delete;
-    Program &operator=(const Program &) = delete;
-};
 
 // The fields in a fixed order: Edit1 (a), Edit2 (T), Edit3 (fi), Edit5 (tmax).
 enum Field { A, T, Fi, Tmax };
@@ -97,58 +62,6 @@ inline Field FieldNamed(core::InputField field)
 }
 
 // ---------------------------------------------------------------------------------------------
-// What a person does
-
-inline void Click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
-
-// Types a text key by key. QTest::keyClicks knows only Latin-1; a character beyond ASCII comes as
-// a key event that carries the character, as an input method delivers it (a surrogate pair as one).
-inline void TypeText(QWidget *widget, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, char(c.unicode()));
-            continue;
-        }
-        const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
-        i += n - 1;
-    }
-}
-
-// Click into the field, select everything, then type the text over it key by key (an empty text
-// deletes the selection).
-inline void TypeInto(QLineEdit *field, const QString &text)
-{
-    Click(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        TypeText(field, text);
-}
-
-// Click into the field, select everything and paste the text over it.
-inline void PasteInto(QLineEdit *field, const QString &text)
-{
-    Click(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-}
-
-// "O programu" in the menu bar, with the mouse.
-inline void ChooseOProgramu(ui::TForm1 &f)
-{
-    QTest::mouseClick(f.MainMenu1, Qt::LeftButton, {},
-                      f.MainMenu1->actionGeometry(f.Oprogramu1).center());
-}
-
-// The main window's close box: through the window system.
-inline void CloseBox(QWidget *window) { window->windowHandle()->close(); }
-
-// ---------------------------------------------------------------------------------------------
 // Dialogs
 
 // What one modal dialog showed.
@@ -174,15 +87,10 @@ enum class Answer {
 // event loop, and records it.
 class DialogAnswerer {
 public:
-    explicit DialogAnswerer(Answer answer) : answer_(answer)
+    explicit DialogAnswerer(Answer answer)
+        : answer_(answer), watcher_([this](QWidget *dialog) { AnswerDialog(dialog); })
     {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
     }
-    ~DialogAnswerer() { timer_.stop(); }
-    DialogAnswerer(const DialogAnswerer &) = delete;
-    DialogAnswerer &operator=(const DialogAnswerer &) = delete;
 
     const std::vector<Dialog> &seen() const { return seen_; }
 
@@ -201,18 +109,11 @@ private:
         return found;
     }
 
-    static void Key(QWidget *dialog, Qt::Key key)
+    void AnswerDialog(QWidget *modal)
     {
-        QWidget *target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
-        QTest::keyClick(target, key);
-    }
-
-    void Poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || modal == answered_)
-            return;
-        answered_ = modal;
+        using testing_support::Click;
+        using testing_support::CloseBox;
+        using testing_support::PressKey;
         Dialog d;
         d.title = modal->windowTitle();
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -221,12 +122,12 @@ private:
             d.icon = box->icon();
             seen_.push_back(d);
             switch (answer_) {
-            case Answer::Enter: Key(modal, Qt::Key_Return); break;
-            case Answer::Escape: Key(modal, Qt::Key_Escape); break;
-            case Answer::ClickFirst: QTest::mouseClick(Button(modal, true), Qt::LeftButton); break;
-            case Answer::ClickLast: QTest::mouseClick(Button(modal, false), Qt::LeftButton); break;
-            case Answer::CloseBox: modal->windowHandle()->close(); break;
-            case Answer::TypeAndKonec: QTest::mouseClick(Button(modal, true), Qt::LeftButton); break;
+            case Answer::Enter: PressKey(modal, Qt::Key_Return); break;
+            case Answer::Escape: PressKey(modal, Qt::Key_Escape); break;
+            case Answer::ClickFirst: Click(Button(modal, true)); break;
+            case Answer::ClickLast: Click(Button(modal, false)); break;
+            case Answer::CloseBox: CloseBox(modal); break;
+            case Answer::TypeAndKonec: Click(Button(modal, true)); break;
             }
         } else if (auto *about = qobject_cast<ui::TForm2 *>(modal)) {
             d.kind = Dialog::About;
@@ -235,12 +136,12 @@ private:
                 d.stayedOpenOnEsc = about->isVisible();
             }
             if (answer_ == Answer::TypeAndKonec)
-                TypeText(about->Memo1, QStringLiteral("ř "));
+                testing_support::TypeText(about->Memo1, QStringLiteral("ř "));
             seen_.push_back(d);
             if (answer_ == Answer::CloseBox)
-                about->windowHandle()->close();
+                CloseBox(about);
             else
-                QTest::mouseClick(about->Button1, Qt::LeftButton);
+                Click(about->Button1);
         } else {
             Dialog unknown;
             unknown.title = modal->windowTitle();
@@ -249,14 +150,11 @@ private:
             seen_.push_back(unknown);
             modal->close();
         }
-        if (!modal->isVisible())
-            answered_ = nullptr; // answered: the same dialog object may be shown again
     }
 
     Answer answer_;
-    QTimer timer_;
-    QWidget *answered_ = nullptr;
     std::vector<Dialog> seen_;
+    testing_support::ModalWatcher watcher_; // last: it stops before the rest goes
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -334,12 +232,3 @@ qint64 Timed(Step &&step)
 }
 
 } // namespace reliability
-
-// GoogleTest shows a QString as its text, cut short when it is long.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    constexpr qsizetype kShown = 60;
-    *os << '"' << text.left(kShown).toStdString() << '"';
-    if (text.size() > kShown)
-        *os << "... (" << text.size() << " characters)";
-}

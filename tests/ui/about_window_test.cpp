@@ -18,6 +18,7 @@
 
 namespace {
 
+using testing_support::ChooseOProgramu;
 using testing_support::Click;
 using testing_support::CloseBox;
 using testing_support::ModalWatcher;
@@ -53,13 +54,6 @@ QStringList Lines(const QPlainTextEdit *memo)
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         lines << block.text();
     return lines;
-}
-
-// Chooses "O programu" in the menu bar with the mouse.
-void ChooseOProgramu(ui::TForm1 &f)
-{
-    QTest::mouseClick(f.MainMenu1, Qt::LeftButton, {},
-                      f.MainMenu1->actionGeometry(f.Oprogramu1).center());
 }
 
 using AboutWindow = Windows;

@@ -1,21 +1,21 @@
 #pragma once
 
-// Helpers for the window tests: the two windows as the program creates them, and a watcher that
-// answers the modal dialog a command opens, recording what the dialog showed.
+// The window tests' fixture: a fresh pair of windows per test, and an answerer that records what
+// the message box a command opens showed. What a person does to the windows (clicks, typing, the
+// close box, answering a dialog) is in tests/support/window_actions.h, shared with the reliability
+// tests.
+
+#include "tests/support/window_actions.h"
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
-#include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QRect>
+#include <QPushButton>
+#include <QPoint>
 #include <QStringList>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,62 +67,7 @@ inline BoxSeen Describe(QMessageBox *box)
     return seen;
 }
 
-// Calls `answer` with the next modal dialog once it is shown, from inside the dialog's own event
-// loop; `answer` must close it. Dialogs are found through QApplication::activeModalWidget().
-class ModalWatcher {
-public:
-    explicit ModalWatcher(std::function<void(QWidget *)> answer) : answer_(std::move(answer))
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
-    }
-    ~ModalWatcher() { timer_.stop(); }
-
-    int seen() const { return seen_; }
-
-private:
-    void Poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || modal == last_)
-            return;
-        last_ = modal;
-        ++seen_;
-        answer_(modal);
-        if (!modal->isVisible())
-            last_ = nullptr; // answered: the same dialog may be shown again
-    }
-
-    std::function<void(QWidget *)> answer_;
-    QTimer timer_;
-    QWidget *last_ = nullptr;
-    int seen_ = 0;
-};
-
-// Presses a key in a dialog where the keyboard is: its focused control, else the dialog itself.
-inline void PressKey(QWidget *dialog, Qt::Key key)
-{
-    QWidget *target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
-    QTest::keyClick(target, key);
-}
-
-inline QAbstractButton *ButtonCalled(QWidget *dialog, const QString &text)
-{
-    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
-        if (b->text() == text)
-            return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-}
-
-// Closes a window as its close box does: through the window system, not by a call on the widget.
-inline void CloseBox(QWidget *window)
-{
-    window->windowHandle()->close();
-}
-
-// Answers the next message box with `key` and keeps what it showed.
+// Answers each message box with `close` and keeps what the last one showed.
 struct BoxAnswer {
     BoxSeen seen;
     int count = 0;
@@ -143,49 +88,16 @@ struct BoxAnswer {
     }
 };
 
-// A click on a control, as the user gives it.
-inline void Click(QWidget *control)
-{
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-// Types a new text into a field: click into it, select everything, type over it.
-inline void TypeInto(QLineEdit *field, const QString &text)
-{
-    Click(field);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
-}
-
-// A fresh pair of windows per test, created and shown as at start-up.
+// A fresh pair of windows per test, created and shown as at start-up, closed after the test.
 class Windows : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        form1 = std::make_unique<ui::TForm1>();
-        ui::Form1 = form1.get();
-        form2 = std::make_unique<ui::TForm2>(form1.get());
-        ui::Form2 = form2.get();
-        form1->show();
-        form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
-    }
-
-    void TearDown() override
-    {
-        ui::Form2 = nullptr;
-        ui::Form1 = nullptr;
-        form2.reset();
-        form1.reset();
-    }
+    void SetUp() override { ASSERT_TRUE(program.active); }
 
     QImage Raster() { return form1->obrazek->canvas().image(); }
 
-    std::unique_ptr<ui::TForm1> form1;
-    std::unique_ptr<ui::TForm2> form2;
+    Program program;
+    std::unique_ptr<ui::TForm1> &form1 = program.form1;
+    std::unique_ptr<ui::TForm2> &form2 = program.form2;
 };
 
 } // namespace testing_support

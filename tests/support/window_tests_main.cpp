@@ -1,8 +1,9 @@
-// The reliability tests run the windows on Qt's offscreen platform with the application object set
-// up as the program sets it up. Every warning Qt gives while they run is kept, so a test can require
-// that a run of commands caused none.
+// The main of the window tests (tests/ui and tests/reliability): Qt's offscreen platform unless
+// told otherwise, the application object set up as the program sets it up (title, fonts), and
+// every warning Qt gives kept, so a test can require that a run of commands caused none.
+// KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio.
 
-#include "qt_warnings.h"
+#include "tests/support/qt_warnings.h"
 
 #include "ui/application.h"
 #include "ui/fonts.h"
@@ -10,7 +11,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-namespace reliability {
+namespace testing_support {
 
 QStringList &QtWarnings()
 {
@@ -18,7 +19,7 @@ QStringList &QtWarnings()
     return warnings;
 }
 
-} // namespace reliability
+} // namespace testing_support
 
 namespace {
 
@@ -31,7 +32,7 @@ void KeepWarnings(QtMsgType type, const QMessageLogContext &context, const QStri
     if (message.contains(QLatin1String("does not support propagateSizeHints")))
         return;
     if (type != QtDebugMsg && type != QtInfoMsg)
-        reliability::QtWarnings() << message;
+        testing_support::QtWarnings() << message;
     standardHandler(type, context, message);
 }
 
@@ -42,8 +43,12 @@ int main(int argc, char **argv)
     standardHandler = qInstallMessageHandler(KeepWarnings);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef KMITAVKA_TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", KMITAVKA_TEST_SCALE_FACTOR);
+#endif
     QApplication app(argc, argv);
-    // Ending one run of the program (Konec, then Yes) must not end the tests.
+    // A test that closes the main window (Konec, then Yes) must not end the application under the
+    // next test; the windows of a test are closed by the test.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::SetApplicationTitle();
     ui::InstallFontSubstitutes();
