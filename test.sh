@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build, the core on 64-bit ARM
-# and WebAssembly, a short fuzzing run of the number grammar and the drawing and of the software
-# 80-bit arithmetic, then the whole suite
+# Installs what is missing, builds, and runs every test: the normal build with the page's browser
+# tests, the core on 64-bit ARM and WebAssembly, a short fuzzing run of the number grammar and the
+# drawing and of the software 80-bit arithmetic, then the whole suite
 # again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The page (build/web/) first: the browser tests of the dev suite open it in headless Chromium.
+scripts/setup.sh web
 scripts/setup.sh dev test
 ctest --preset dev -j "$jobs"
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
 # one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts]
-# Presets: dev, release, asan, and arm64 and wasm-core (the core and its tests for other targets).
+# Presets: dev, release, asan, web (the page, built with emscripten into build/web/), and arm64
+# and wasm-core (the core and its tests for other targets). Testing also installs Chromium and the
+# pinned browser driver (tests/web/package-lock.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +30,15 @@ if [ "$purpose" = piuparts ]; then
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format)
+             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs)
+fi
+if [ "$preset" = web ]; then
+  packages=(cmake ninja-build emscripten node-acorn nodejs python3 python3-fonttools python3-brotli
+            fonts-liberation)
+fi
+# npm comes with some builds of nodejs and as its own package with Debian's.
+if [ "$purpose" = test ] && ! command -v npm >/dev/null; then
+  packages+=(npm)
 fi
 
 missing=()
@@ -44,7 +54,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The browser tests' driver, exactly as locked.
+if [ "$purpose" = test ] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error &&
+   cp package-lock.json node_modules/.installed-lock.json)
+fi
+
 jobs=$(nproc 2>/dev/null || echo 2)
-# KMITAVKA_WERROR=ON in the environment (continuous integration sets it) makes warnings errors.
-cmake --preset "$preset" -DKMITAVKA_WERROR="${KMITAVKA_WERROR:-OFF}" >/dev/null
+if [ "$preset" = web ]; then
+  # Debian's emscripten finds its JavaScript optimiser's parser (node-acorn) through NODE_PATH.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  emcmake cmake --preset web -DKMITAVKA_WERROR="${KMITAVKA_WERROR:-OFF}" >/dev/null
+else
+  # KMITAVKA_WERROR=ON in the environment (continuous integration sets it) makes warnings errors.
+  cmake --preset "$preset" -DKMITAVKA_WERROR="${KMITAVKA_WERROR:-OFF}" >/dev/null
+fi
 cmake --build --preset "$preset" -j "$jobs"

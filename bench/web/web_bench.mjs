@@ -1,0 +1,120 @@
+// The page's start-up, drawing and size, as ratios measured in one run (headless Chromium):
+//   start-up: navigation start to the window ready for input, against the floor page (one button,
+//             one 625 x 433 canvas, its module built and loaded the same way), both from file://;
+//   drawing:  one "Kreslení" with the start values in the page (the command and showing the
+//             picture), against DrawGraph with the start values on the native raster
+//             (graph_bench's StartValues, run here too);
+//   size:     every file the page loads, compressed (gzip -9 and brotli).
+// Usage: node bench/web/web_bench.mjs [ROUNDS] [GRAPH_BENCH]
+//   (after scripts/setup.sh web and scripts/setup.sh release; GRAPH_BENCH defaults to
+//    build/release/bench/graph_bench)
+import { readFileSync, readdirSync, existsSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { execFileSync } from 'node:child_process';
+import { pathToFileURL } from 'node:url';
+import { launchBrowser, siteDir } from '../../tests/web/harness.mjs';
+
+const rounds = Number(process.argv[2] ?? 15);
+const root = resolve(new URL('../..', import.meta.url).pathname);
+const graphBench = process.argv[3] ?? join(root, 'build/release/bench/graph_bench');
+const floorUrl = pathToFileURL(join(`${siteDir}-bench`, 'floor.html')).href;
+const pageUrl = pathToFileURL(join(siteDir, 'index.html')).href;
+
+const median = (values) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+async function startUp(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.appReady === true);
+  const ms = await page.evaluate(() => window.appReadyAt ?? performance.now());
+  await page.close();
+  return ms;
+}
+
+const browser = await launchBrowser();
+const times = { page: [], floor: [] };
+// A first load of each warms the browser's caches alike.
+await startUp(browser.context, floorUrl);
+await startUp(browser.context, pageUrl);
+for (let i = 0; i < rounds; ++i) {
+  times.floor.push(await startUp(browser.context, floorUrl));
+  times.page.push(await startUp(browser.context, pageUrl));
+}
+
+// Drawing: the first "Kreslení" of a fresh page, as a user makes it (after the page has warmed
+// its drawing code up while idle), and as a script makes it the moment the page is ready; then
+// further drawings over it.
+const firstDraw = [];
+const coldDraw = [];
+const laterDraws = [];
+const clicks = (count) => {
+  const button = document.getElementById('Button1');
+  const out = [];
+  for (let k = 0; k < count; ++k) {
+    const t0 = performance.now();
+    button.click();
+    out.push(performance.now() - t0);
+  }
+  return out;
+};
+for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
+  const page = await browser.context.newPage();
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.appReady === true);
+  coldDraw.push((await page.evaluate(clicks, 1))[0]);
+  await page.close();
+  const warm = await browser.context.newPage();
+  await warm.goto(pageUrl);
+  await warm.waitForFunction(() => window.kmitavka.warmedUp === true);
+  const ms = await warm.evaluate(clicks, 20);
+  firstDraw.push(ms[0]);
+  laterDraws.push(...ms.slice(1));
+  await warm.close();
+}
+await browser.close();
+
+let nativeUs = null;
+if (existsSync(graphBench)) {
+  const out = execFileSync(graphBench, ['--benchmark_filter=^StartValues$', '--benchmark_repetitions=7',
+                                        '--benchmark_report_aggregates_only=true', '--benchmark_format=json'],
+                           { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+  const json = JSON.parse(out.toString());
+  nativeUs = json.benchmarks.find((b) => b.aggregate_name === 'median').real_time;
+}
+
+const files = readdirSync(siteDir).filter((f) => /\.(html|js|css)$/.test(f));
+let gzip = 0;
+let brotli = 0;
+let raw = 0;
+const sizes = [];
+for (const f of files) {
+  const data = readFileSync(join(siteDir, f));
+  const g = gzipSync(data, { level: 9 }).length;
+  const b = brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  raw += data.length; gzip += g; brotli += b;
+  sizes.push(`${f} ${data.length} B, gzip ${g} B, brotli ${b} B`);
+}
+
+const kib = (n) => (n / 1024).toFixed(1);
+const pageMs = median(times.page);
+const floorMs = median(times.floor);
+const drawMs = median(laterDraws);
+console.log(`| measure | page | comparison | ratio | limit |`);
+console.log(`|---|---|---|---|---|`);
+console.log(`| start-up to ready for input (median of ${rounds}, file://) | ${pageMs.toFixed(1)} ms | floor page ${floorMs.toFixed(1)} ms | ${(pageMs / floorMs).toFixed(2)}× | 1.5× |`);
+const row = (label, ms) => {
+  const us = ms * 1000;
+  const ratio = nativeUs !== null ? `${(us / nativeUs).toFixed(2)}×` : '';
+  const native = nativeUs !== null ? `native ${nativeUs.toFixed(0)} µs` : `(no ${graphBench})`;
+  console.log(`| ${label} | ${us.toFixed(0)} µs | ${native} | ${ratio} | ${label.startsWith('first') ? '3×' : ''} |`);
+};
+row('first drawing with the start values (median)', median(firstDraw));
+row('later drawings (median)', drawMs);
+row('first drawing the moment the page is ready, before the warm-up (median)', median(coldDraw));
+console.log(`| everything the page loads | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 300 KiB |`);
+console.log('');
+for (const s of sizes) console.log(s);

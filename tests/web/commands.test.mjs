@@ -1,0 +1,196 @@
+// The main window's commands in the page, from the keyboard: wrong input, the colour sequence, the
+// new input commands' read-only flags, Mazání, and a fault. The commands are the shared C++ ones;
+// these tests check what the page makes of them.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage, canvasPixels, pixelAt, textCells, openDialog } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser.close(); });
+
+const Black = 0x000000, Maroon = 0x800000, Green = 0x008000, Purple = 0x800080, Gray = 0x808080,
+  Red = 0xff0000, Yellow = 0xffff00, Blue = 0x0000ff, Fuchsia = 0xff00ff;
+
+const focusState = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  return { id: e.id, selected: e.value === undefined ? null : e.value.slice(e.selectionStart, e.selectionEnd) };
+});
+const readOnly = (page) => page.evaluate(() =>
+  ['Edit1', 'Edit2', 'Edit3', 'Edit5'].map((id) => document.getElementById(id).readOnly));
+const pictureShown = (page) => page.evaluate(() =>
+  document.getElementById('obrazek').classList.contains('shown'));
+
+// Presses a button from the keyboard: the focus walks there by Tab from wherever it is.
+async function press(page, id) {
+  for (let i = 0; i < 10 && (await page.evaluate(() => document.activeElement.id)) !== id; ++i) {
+    await page.keyboard.press('Tab');
+  }
+  assert.equal(await page.evaluate(() => document.activeElement.id), id);
+  await page.keyboard.press('Enter');
+}
+
+async function typeInto(page, id, text) {
+  for (let i = 0; i < 10 && (await page.evaluate(() => document.activeElement.id)) !== id; ++i) {
+    await page.keyboard.press('Tab');
+  }
+  await page.keyboard.press('Control+A');
+  if (text === '') await page.keyboard.press('Delete');
+  else await page.keyboard.type(text);
+}
+
+// The set of positions whose colour is `colour`.
+function positionsOf(picture, colour) {
+  const out = [];
+  for (let y = 0; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) if (pixelAt(picture, x, y) === colour) out.push([x, y]);
+  }
+  return out;
+}
+
+test('wrong input: the focus goes to the field first, then the plain box tells what is wrong', async () => {
+  const cases = [
+    // field, text, message
+    ['Edit2', 'abc', 'Chybně zadaný údaj T'],
+    ['Edit3', '1,5', 'Chybně zadaný údaj fi'],
+    ['Edit1', '', 'Chybně zadaný údaj a'],
+    ['Edit5', '0x10', 'Chybně zadaný údaj tmax'],
+  ];
+  for (const [field, text, message] of cases) {
+    const { page } = await openPage(browser.context);
+    await typeInto(page, field, text);
+    await page.evaluate(() => {
+      window.focusLog = [];
+      document.addEventListener('focusin', (e) => window.focusLog.push(e.target.id));
+    });
+    await press(page, 'Button1');
+    assert.deepEqual(await openDialog(page),
+                     { id: 'messageBox', caption: 'Kmitavka', text: message, icon: null, buttons: ['OK'] }, field);
+    const log = await page.evaluate(() => window.focusLog);
+    assert.deepEqual(log.slice(-2), [field, 'messageBox-ok'], `${field}: focus before the box`);
+    await page.keyboard.press(field === 'Edit3' ? 'Escape' : 'Enter'); // OK answers both
+    assert.equal(await openDialog(page), null);
+    assert.deepEqual(await focusState(page), { id: field, selected: text }, field);
+    assert.deepEqual(await readOnly(page), [false, false, false, false]);
+    assert.equal(await pictureShown(page), false, `${field}: nothing drawn`);
+    await page.close();
+  }
+});
+
+test('ten drawings take black, red, green, blue, yellow, gray, purple, maroon, fuchsia, black', async () => {
+  const { page } = await openPage(browser.context);
+  await press(page, 'Button1');
+  assert.equal(await openDialog(page), null);
+  assert.ok(await pictureShown(page));
+  await page.keyboard.press('Enter');
+  // The second graph lies exactly on the first: its red pixels are the curve.
+  const curve = positionsOf(await canvasPixels(page), Red);
+  assert.ok(curve.length > 300, `the curve has ${curve.length} pixels`);
+  const expected = [Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, Black];
+  for (const colour of expected) {
+    await page.keyboard.press('Enter');
+    const picture = await canvasPixels(page);
+    const wrong = curve.filter(([x, y]) => pixelAt(picture, x, y) !== colour);
+    assert.equal(wrong.length, 0, `colour ${colour.toString(16)}: ${wrong.length} curve pixels differ`);
+    if (colour !== Black) assert.equal(positionsOf(picture, colour).length, curve.length);
+  }
+  assert.deepEqual(await readOnly(page), [false, false, false, false]);
+  await page.close();
+});
+
+test('"Nové zadání T" and "Nové zadání fi" empty their field and lock the other three', async () => {
+  for (const [button, field, index, label] of [['Button5', 'Edit2', 1, 'T'], ['Button2', 'Edit3', 2, 'fi']]) {
+    const { page } = await openPage(browser.context);
+    await press(page, 'Button1');
+    await press(page, button);
+    assert.deepEqual(await focusState(page), { id: field, selected: '' });
+    assert.equal(await page.inputValue(`#${field}`), '');
+    const locks = [true, true, true, true];
+    locks[index] = false;
+    assert.deepEqual(await readOnly(page), locks, button);
+    // A locked field takes the focus but not the keyboard's text.
+    await typeInto(page, 'Edit1', '9');
+    assert.equal(await page.inputValue('#Edit1'), '2.5');
+    // Drawing with the field still empty reports it and unlocks all four.
+    await press(page, 'Button1');
+    assert.equal((await openDialog(page)).text, `Chybně zadaný údaj ${label}`);
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await focusState(page), { id: field, selected: '' });
+    assert.deepEqual(await readOnly(page), [false, false, false, false]);
+    await page.close();
+  }
+});
+
+test('new input commands advance the colour: black, green, yellow, purple, fuchsia, black', async () => {
+  const { page } = await openPage(browser.context);
+  await press(page, 'Button1');
+  await press(page, 'Button5');
+  await page.keyboard.type('3');
+  await press(page, 'Button1');
+  const curve = positionsOf(await canvasPixels(page), Green);
+  assert.ok(curve.length > 300);
+  for (const colour of [Yellow, Purple, Fuchsia, Black]) {
+    await press(page, 'Button2');
+    await page.keyboard.type('1');
+    await press(page, 'Button1');
+    const picture = await canvasPixels(page);
+    assert.equal(curve.filter(([x, y]) => pixelAt(picture, x, y) !== colour).length, 0, colour.toString(16));
+  }
+  await page.close();
+});
+
+test('"Mazání" empties the fields, hides the picture and starts again with black', async () => {
+  const { page } = await openPage(browser.context);
+  await press(page, 'Button1');
+  await page.keyboard.press('Enter'); // a red graph over the black one
+  const description = () => page.evaluate(() => document.getElementById('obrazek-popis').textContent);
+  assert.match(await description(), /Počet grafů: 2\..*Graf 1: barva černá.*Graf 2: barva červená/);
+  await press(page, 'Button4');
+  assert.match(await description(), /prázdný/);
+  assert.deepEqual(await page.evaluate(() => ['Edit1', 'Edit2', 'Edit3', 'Edit5'].map((id) => document.getElementById(id).value)),
+                   ['', '', '', '']);
+  assert.deepEqual(await focusState(page), { id: 'Edit1', selected: '' });
+  assert.equal(await pictureShown(page), false);
+  for (const [field, text] of [['Edit1', '2.5'], ['Edit2', '3'], ['Edit5', '5'], ['Edit3', '1']]) {
+    await typeInto(page, field, text);
+  }
+  await press(page, 'Button1');
+  assert.ok(await pictureShown(page));
+  const picture = await canvasPixels(page);
+  assert.equal(positionsOf(picture, Red).length, 0, 'the red graph was erased');
+  // Only white, black and the labels' colour remain.
+  const colours = new Set();
+  for (let i = 0; i < picture.data.length; i += 4) colours.add((picture.data[i] << 16) | (picture.data[i + 1] << 8) | picture.data[i + 2]);
+  assert.deepEqual([...colours].sort(), [Black, 0xffffff].sort());
+  await page.close();
+});
+
+test('a fault shows the stop box with its message and a full stop; what was drawn stays', async () => {
+  const { page } = await openPage(browser.context);
+  await typeInto(page, 'Edit1', '8e18');
+  const cellsBefore = (await textCells(page)).length;
+  await press(page, 'Button1');
+  assert.deepEqual(await openDialog(page), { id: 'messageBox', caption: 'Kmitavka',
+                   text: 'Invalid floating point operation.', icon: 'stop', buttons: ['OK'] });
+  await page.keyboard.press('Enter');
+  assert.equal(await openDialog(page), null);
+  // The four labels were drawn before the fault, and the picture shows them.
+  const cells = (await textCells(page)).slice(cellsBefore);
+  assert.equal(cells.length, 4, JSON.stringify(cells));
+  assert.ok(await pictureShown(page));
+  const picture = await canvasPixels(page);
+  const inCells = cells.some((c) => {
+    for (let y = c.y; y < c.y + c.height; ++y) {
+      for (let x = c.x; x < c.x + c.width; ++x) if (pixelAt(picture, x, y) === Black) return true;
+    }
+    return false;
+  });
+  assert.ok(inCells, 'the labels\' glyphs are in the picture');
+  // The program goes on: sound inputs draw the first graph, black.
+  await typeInto(page, 'Edit1', '2.5');
+  await press(page, 'Button1');
+  assert.equal(await openDialog(page), null);
+  await page.keyboard.press('Enter');
+  assert.ok(positionsOf(await canvasPixels(page), Red).length > 300, 'the second graph is red');
+  await page.close();
+});

@@ -1,0 +1,247 @@
+// The about window and the close question, driven from the keyboard: their captions, places, texts
+// and buttons, which keys answer them, that they keep the keyboard, and the end of the program.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage } from './harness.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser.close(); });
+
+const aboutText = [
+  '     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti',
+  'amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací ve fyzice..  ',
+  '     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno nakreslit několik',
+  'barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl barvu jako ten',
+  'poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale omezení, aby ',
+  'a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění stupnic na osách',
+  'x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen rastr - 1 dílek ',
+  'na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j.',
+  '',
+  'Volby:',
+  '',
+  'Kreslení - po zadání všech údajů se vykreslí graf.',
+  'Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné meze na osách,',
+  '                       pak volba Kreslení .',
+  'Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné meze na osách,',
+  '                       pak volba Kreslení .',
+  'Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání údajů stiskněte ',
+  '              tlačítko Kreslení.',
+  'Konec - ukončení aplikace.',
+  '',
+  '',
+].join('\n');
+
+const active = (page) => page.evaluate(() => document.activeElement.id);
+const isOpen = (page, id) => page.evaluate((d) => document.getElementById(d).open, id);
+
+// "O programu" from the keyboard: F10 reaches the menu bar, Enter chooses the item.
+async function openAbout(page) {
+  await page.keyboard.press('F10');
+  assert.equal(await active(page), 'Oprogramu1');
+  await page.keyboard.press('Enter');
+  assert.ok(await isOpen(page, 'Form2'));
+}
+
+test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Konec closes it', async () => {
+  const { page, problems } = await openPage(browser.context);
+  await page.keyboard.press('Tab'); // Edit2
+  await openAbout(page);
+  const form2 = await page.evaluate(() => {
+    const d = document.getElementById('Form2');
+    const r = d.getBoundingClientRect();
+    const client = d.querySelector('.client').getBoundingClientRect();
+    const place = (id) => {
+      const e = document.getElementById(id).getBoundingClientRect();
+      return [e.left - client.left, e.top - client.top, e.width, e.height];
+    };
+    return { frame: [r.left, r.top, r.width, r.height], caption: document.getElementById('Form2-caption').textContent,
+             memo: place('Memo1'), button: place('Form2-Button1'),
+             buttonText: document.getElementById('Form2-Button1').textContent,
+             text: document.getElementById('Memo1').value };
+  });
+  assert.deepEqual(form2.frame, [163, 74, 474, 379]);
+  assert.equal(form2.caption, 'Form2');
+  assert.deepEqual(form2.memo, [4, 8, 455, 289]);
+  assert.deepEqual(form2.button, [392, 312, 65, 25]);
+  assert.equal(form2.buttonText, 'Konec');
+  assert.equal(form2.text, aboutText);
+  assert.equal(form2.text.split('\n').length, 21);
+  assert.equal(await active(page), 'Memo1');
+  // The text has no scroll bars; its long lines wrap at its width.
+  assert.ok(await page.evaluate(() => {
+    const m = document.getElementById('Memo1');
+    return getComputedStyle(m).overflow === 'hidden' && m.scrollWidth <= m.clientWidth;
+  }));
+
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('Escape');
+  assert.ok(await isOpen(page, 'Form2'), 'Esc leaves the about window open');
+
+  // The keyboard stays in the window: Tab goes between the text and Konec only.
+  const walked = [];
+  for (let i = 0; i < 4; ++i) {
+    await page.keyboard.press('Tab');
+    walked.push(await active(page));
+  }
+  assert.deepEqual(walked, ['Form2-Button1', 'Memo1', 'Form2-Button1', 'Memo1']);
+
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter'); // Konec
+  assert.ok(!(await isOpen(page, 'Form2')));
+  assert.ok(!(await isOpen(page, 'confirmBox')), 'no question when the about window closes');
+  assert.equal(await active(page), 'Oprogramu1');
+  await page.keyboard.press('Escape'); // back from the menu bar
+  assert.equal(await active(page), 'Edit2');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('edits in the about window stay, and the focus comes back to where it was', async () => {
+  const { page } = await openPage(browser.context);
+  await openAbout(page);
+  await page.keyboard.press('Control+Home');
+  await page.keyboard.type('Poznámka. ');
+  await page.keyboard.press('Tab'); // Konec
+  await page.keyboard.press('Space');
+  assert.ok(!(await isOpen(page, 'Form2')));
+  await page.keyboard.press('Escape');
+  await openAbout(page);
+  assert.equal(await active(page), 'Form2-Button1');
+  assert.equal(await page.inputValue('#Memo1'), 'Poznámka. ' + aboutText);
+  await page.click('#Form2-Button1');
+  assert.ok(!(await isOpen(page, 'Form2')));
+  // The close box closes it too, with no question.
+  await openAbout(page);
+  await page.click('#Form2-close');
+  assert.ok(!(await isOpen(page, 'Form2')));
+  assert.ok(!(await isOpen(page, 'confirmBox')));
+  await page.close();
+});
+
+test('while the about window is open the main window takes no input', async () => {
+  const { page } = await openPage(browser.context);
+  await openAbout(page);
+  // The window below is inert: a click on Konec reaches nothing, F10 does not leave the dialog.
+  await page.mouse.click(8 + 30, 18 + 472 + 15);
+  assert.ok(!(await isOpen(page, 'confirmBox')));
+  await page.keyboard.press('F10');
+  assert.equal(await active(page), 'Memo1');
+  assert.equal(await page.evaluate(() => document.getElementById('Form1').matches(':modal, :modal *')), false);
+  await page.close();
+});
+
+// Konec from the keyboard: Tab to it from Edit1 and press Enter.
+async function askToEnd(page) {
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('Tab');
+  assert.equal(await active(page), 'Button3');
+  await page.keyboard.press('Enter');
+  assert.ok(await isOpen(page, 'confirmBox'));
+}
+
+test('Konec asks "Opravdu chcete skončit?" with caption Confirm, the question icon, Yes left of No', async () => {
+  const { page } = await openPage(browser.context);
+  await askToEnd(page);
+  const box = await page.evaluate(() => {
+    const d = document.getElementById('confirmBox');
+    const r = d.getBoundingClientRect();
+    const yes = document.getElementById('confirmBox-yes').getBoundingClientRect();
+    const no = document.getElementById('confirmBox-no').getBoundingClientRect();
+    const icon = d.querySelector('.icon');
+    return { caption: d.querySelector('.caption').textContent, text: document.getElementById('confirmBox-text').textContent,
+             yes: document.getElementById('confirmBox-yes').textContent, no: document.getElementById('confirmBox-no').textContent,
+             yesLeftOfNo: yes.right <= no.left, sameRow: yes.top === no.top,
+             iconShown: getComputedStyle(icon).display !== 'none',
+             centre: [r.left + r.width / 2, r.top + r.height / 2], viewport: [innerWidth / 2, innerHeight / 2] };
+  });
+  assert.equal(box.caption, 'Confirm');
+  assert.equal(box.text, 'Opravdu chcete skončit?');
+  assert.deepEqual([box.yes, box.no], ['Yes', 'No']);
+  assert.ok(box.yesLeftOfNo && box.sameRow);
+  assert.ok(box.iconShown);
+  assert.ok(Math.abs(box.centre[0] - box.viewport[0]) <= 1 && Math.abs(box.centre[1] - box.viewport[1]) <= 1);
+  assert.equal(await active(page), 'confirmBox-yes');
+  await page.close();
+});
+
+test('Esc, Alt+N and No leave the window open and unchanged', async () => {
+  const { page } = await openPage(browser.context);
+  for (const answer of ['Escape', 'Alt+N', 'Tab Enter']) {
+    await askToEnd(page);
+    for (const key of answer.split(' ')) await page.keyboard.press(key);
+    assert.ok(!(await isOpen(page, 'confirmBox')), answer);
+    assert.equal(await active(page), 'Button3', answer);
+    assert.ok(await page.isVisible('#Form1'), answer);
+    assert.equal(await page.title(), 'Kmitavka');
+    // Back to Edit1 for the next round.
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('Tab');
+  }
+  assert.equal(await page.inputValue('#Edit1'), '2.5');
+  await page.close();
+});
+
+// After Yes the page closes the window; a browser that refuses leaves an empty page.
+async function expectEnded(page) {
+  await page.waitForFunction(() => window.appEnded === true).catch(() => {});
+  if (page.isClosed()) return 'closed';
+  assert.equal(await page.isVisible('#Form1'), false);
+  assert.equal(await page.evaluate(() => document.body.innerText.trim()), '');
+  return 'emptied';
+}
+
+test('Enter (Yes, the default) and Alt+Y end the program', async () => {
+  for (const answer of ['Enter', 'Alt+Y']) {
+    const { page } = await openPage(browser.context);
+    await askToEnd(page);
+    await page.keyboard.press(answer);
+    const how = await expectEnded(page);
+    assert.ok(how === 'closed' || how === 'emptied', answer);
+    if (!page.isClosed()) await page.close();
+  }
+});
+
+test('a window that a script opened closes on Yes', async () => {
+  // The opener: a page whose button opens the program in a new window.
+  const { page: opener } = await openPage(browser.context);
+  await opener.evaluate(() => {
+    const button = document.createElement('button');
+    button.id = 'opener';
+    button.textContent = 'open';
+    button.addEventListener('click', () => window.open(location.href, '_blank', 'popup'));
+    document.body.prepend(button);
+  });
+  const [popup] = await Promise.all([browser.context.waitForEvent('page'), opener.click('#opener')]);
+  await popup.waitForFunction(() => window.appReady === true);
+  await askToEnd(popup);
+  const closed = popup.waitForEvent('close');
+  // The window may be gone before the key comes up.
+  await popup.keyboard.press('Enter').catch(() => {});
+  await closed;
+  assert.ok(popup.isClosed());
+  await opener.close();
+});
+
+test('where the browser refuses window.close() the window disappears with no other text', async () => {
+  const { page } = await openPage(browser.context);
+  // A window with history of its own may not be closed by its script.
+  await page.goto('about:blank');
+  await page.goBack();
+  await page.waitForFunction(() => window.appReady === true);
+  await askToEnd(page);
+  await page.keyboard.press('Enter');
+  assert.equal(await expectEnded(page), 'emptied');
+  await page.close();
+});
+
+test('closing the tab asks through the browser\'s own leave-page prompt', async () => {
+  const { page } = await openPage(browser.context);
+  await page.keyboard.type('4'); // the page has been used
+  const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
+    resolve(dialog.type());
+    await dialog.dismiss();
+  }));
+  await page.close({ runBeforeUnload: true });
+  assert.equal(await asked, 'beforeunload');
+  assert.ok(!page.isClosed(), 'staying on the page keeps it');
+  assert.equal(await page.inputValue('#Edit1'), '4');
+  await page.close();
+});

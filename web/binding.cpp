@@ -1,0 +1,307 @@
+// The page's binding of the shared C++: the main window's commands (core::MainWindowCommands) on a
+// window that the page's view (web/app.js) shows in the DOM, and the picture's raster
+// (core::Raster) whose pixels the view copies into the <canvas>.
+//
+// JS calls the exported kmv_* functions; the commands reach the DOM through the few view_*
+// functions below, which call the `view` object that app.js hands to the module. Every command runs
+// inside Guarded: an arithmetic fault ends it where it arose, and the stop box shows the fault's
+// message with a full stop. Nothing here computes, draws or decides a command's steps.
+
+#include "core/commands.h"
+#include "core/fault.h"
+#include "core/raster.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The view, in JS. Fields are numbered 0..3 for Edit1, Edit2, Edit3, Edit5.
+
+// The field's text as UTF-8, allocated with malloc (the caller frees it).
+EM_JS(char *, view_field_text, (int field), {
+    const text = Module['view'].fieldText(field);
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(void, view_set_field_text, (int field, const char *text), {
+    Module['view'].setFieldText(field, UTF8ToString(text));
+});
+EM_JS(void, view_set_read_only, (int field, int readOnly), {
+    Module['view'].setReadOnly(field, readOnly !== 0);
+});
+EM_JS(void, view_focus_field, (int field), { Module['view'].focusField(field); });
+EM_JS(void, view_set_field_description, (int field, const char *text), {
+    Module['view'].setFieldDescription(field, UTF8ToString(text));
+});
+// Opens the plain message box (stop = 0) or the stop box (stop = 1); it stays open after the call
+// returns, modal, until the user closes it.
+EM_JS(void, view_show_message, (const char *text, int stop), {
+    Module['view'].showMessage(UTF8ToString(text), stop !== 0);
+});
+// Opens the close question; the answer comes back through kmv_CloseQuery.
+EM_JS(void, view_request_close, (const char *question), {
+    Module['view'].requestClose(UTF8ToString(question));
+});
+EM_JS(void, view_set_picture_description, (const char *text), {
+    Module['view'].setPictureDescription(UTF8ToString(text));
+});
+// The window's size in CSS pixels, packed as width << 16 | height.
+EM_JS(int, view_window_size, (), {
+    const size = Module['view'].windowSize();
+    return (Math.min(size[0], 0x7fff) << 16) | Math.min(size[1], 0xffff);
+});
+// Draws `text` with the browser's font of `pixelSize` pixels and writes its cell, one byte per
+// pixel (1 where the glyphs are), into mask if it fits in `capacity` bytes. size receives the
+// cell's width and height. Returns the bytes the cell needs. (x, y) is where the cell goes on the
+// page's picture (listed = 1) or on the unseen one (0).
+EM_JS(int, view_text_cell,
+      (int x, int y, const char *text, int pixelSize, std::uint8_t *mask, int capacity, int *size,
+       int listed), {
+    const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y, listed !== 0);
+    HEAP32[size >> 2] = cell.width;
+    HEAP32[(size >> 2) + 1] = cell.height;
+    const needed = cell.width * cell.height;
+    if (needed <= capacity) HEAPU8.set(cell.mask, mask);
+    return needed;
+});
+
+core::InputField FieldOf(int index)
+{
+    switch (index) {
+    case 1: return core::InputField::Edit2;
+    case 2: return core::InputField::Edit3;
+    case 3: return core::InputField::Edit5;
+    default: return core::InputField::Edit1;
+    }
+}
+
+int IndexOf(core::InputField field)
+{
+    switch (field) {
+    case core::InputField::Edit1: return 0;
+    case core::InputField::Edit2: return 1;
+    case core::InputField::Edit3: return 2;
+    case core::InputField::Edit5: return 3;
+    }
+    return 0;
+}
+
+// A label: the browser draws the glyphs (web/app.js); their cell goes onto the raster here, opaque
+// in the brush colour, clipped to the raster. Returns the advance.
+int PaintLabel(const core::TextRun &run, bool listed)
+{
+    static std::vector<std::uint8_t> mask(1 << 16);
+    const int pixelSize = static_cast<int>(std::lround(run.points * run.dpi / 72.0));
+    const std::string text(run.text);
+    int size[2] = {0, 0};
+    const int needed = view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask.data(),
+                                      static_cast<int>(mask.size()), size, listed ? 1 : 0);
+    if (needed > static_cast<int>(mask.size())) {
+        mask.resize(static_cast<std::size_t>(needed));
+        view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask.data(), static_cast<int>(mask.size()),
+                       size, 0);
+    }
+    const int cellWidth = size[0];
+    const int cellHeight = size[1];
+    const core::Pixel ink = core::PixelOf(run.fontColor);
+    const core::Pixel paper = core::PixelOf(run.brushColor);
+    for (int row = std::max(0, -run.y); row < cellHeight && run.y + row < run.height; ++row) {
+        const std::uint8_t *from = mask.data() + static_cast<std::ptrdiff_t>(row) * cellWidth;
+        core::Pixel *to = run.pixels + static_cast<std::ptrdiff_t>(run.y + row) * run.width;
+        for (int col = std::max(0, -run.x); col < cellWidth && run.x + col < run.width; ++col)
+            to[run.x + col] = from[col] ? ink : paper;
+    }
+    return cellWidth;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window as the commands see it.
+
+class PageWindow final : public core::MainWindow {
+public:
+    PageWindow(int width, int height, double dpi)
+        : raster_([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black,
+                  [](const core::TextRun &run) { return PaintLabel(run, true); })
+    {
+    }
+
+    std::string FieldText(core::InputField field) const override
+    {
+        char *text = view_field_text(IndexOf(field));
+        std::string out(text);
+        std::free(text);
+        return out;
+    }
+    void SetFieldText(core::InputField field, const std::string &text) override
+    {
+        view_set_field_text(IndexOf(field), text.c_str());
+    }
+    void SetFieldReadOnly(core::InputField field, bool readOnly) override
+    {
+        view_set_read_only(IndexOf(field), readOnly ? 1 : 0);
+    }
+    void FocusField(core::InputField field) override { view_focus_field(IndexOf(field)); }
+    // The box opens now and closes when the user answers; every command ends right after it.
+    void ShowMessage(const std::string &text) override { view_show_message(text.c_str(), 0); }
+    // The page asks the question first (an HTML dialog cannot wait inside a call) and then runs
+    // the close query with the answer given.
+    core::CloseAnswer AskCloseQuestion(const std::string &) override { return answer_; }
+    core::Canvas &Picture() override { return raster_; }
+    core::WindowSize OuterSize() const override
+    {
+        const int packed = view_window_size();
+        return {packed >> 16, packed & 0xffff};
+    }
+    void RequestClose() override { view_request_close(core::CloseQuestionText); }
+    std::string DecimalSeparator() const override { return "."; }
+    void SetPictureDescription(const std::string &text) override
+    {
+        view_set_picture_description(text.c_str());
+    }
+
+    void SetAnswer(core::CloseAnswer answer) { answer_ = answer; }
+    const core::Raster &raster() const { return raster_; }
+
+private:
+    core::Raster raster_;
+    core::CloseAnswer answer_ = core::CloseAnswer::Dismissed;
+};
+
+// The same window with nothing shown: the fields' texts are the page's, everything else goes
+// nowhere and the picture is a raster of the same size that nobody sees, its labels drawn by the
+// browser like the page's. The warm-up draws on it.
+class UnseenWindow final : public core::MainWindow {
+public:
+    UnseenWindow(const PageWindow &page, int width, int height, double dpi)
+        : page_(page),
+          raster_([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black,
+                   [](const core::TextRun &run) { return PaintLabel(run, false); })
+    {
+    }
+
+    std::string FieldText(core::InputField field) const override { return page_.FieldText(field); }
+    void SetFieldText(core::InputField, const std::string &) override {}
+    void SetFieldReadOnly(core::InputField, bool) override {}
+    void FocusField(core::InputField) override {}
+    void ShowMessage(const std::string &) override {}
+    core::CloseAnswer AskCloseQuestion(const std::string &) override { return core::CloseAnswer::No; }
+    core::Canvas &Picture() override { return raster_; }
+    core::WindowSize OuterSize() const override { return {raster_.Width(), raster_.Height()}; }
+    void RequestClose() override {}
+    std::string DecimalSeparator() const override { return page_.DecimalSeparator(); }
+    void SetPictureDescription(const std::string &) override {}
+
+private:
+    const PageWindow &page_;
+    core::Raster raster_;
+};
+
+struct Program {
+    Program(int width, int height, double dpi)
+        : window(width, height, dpi), commands(window, GraphColorIndex),
+          unseen(window, width, height, dpi), warmUp(unseen, unseenColorIndex)
+    {
+    }
+
+    std::int32_t GraphColorIndex = 0;
+    PageWindow window;
+    core::MainWindowCommands commands;
+
+    std::int32_t unseenColorIndex = 0;
+    UnseenWindow unseen;
+    core::MainWindowCommands warmUp;
+};
+
+std::unique_ptr<Program> program;
+
+// Runs a command; a fault ends it and is reported in the stop box. Returns whether it ran to its
+// end.
+template <class Command>
+bool Guarded(Command &&command)
+{
+    if (!program)
+        return false;
+    try {
+        command(*program);
+        return true;
+    } catch (const std::exception &fault) {
+        const std::string message = std::string(fault.what()) + ".";
+        view_show_message(message.c_str(), 1);
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" {
+
+// Sets the window up: the picture's raster will be width x height device pixels at dpi.
+EMSCRIPTEN_KEEPALIVE void kmv_start(int width, int height, double dpi)
+{
+    program = std::make_unique<Program>(width, height, dpi);
+    for (int i = 0; i < 4; ++i)
+        view_set_field_description(i, core::FieldDescription(FieldOf(i)).c_str());
+    program->commands.DescribePicture();
+}
+
+// "Kreslení" with the fields' texts on the unseen window, its faults ignored: the page runs it a
+// few times while idle after start-up, so that the browser has compiled the drawing's hot code
+// fully before the user's first drawing (code still in the browser's baseline compiler runs
+// several times slower). Nothing on the page changes.
+EMSCRIPTEN_KEEPALIVE void kmv_warm_up()
+{
+    if (!program)
+        return;
+    try {
+        program->warmUp.Draw();
+    } catch (const std::exception &) {
+        // a fault here is the user's to see when they draw
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void kmv_Button1Click() { Guarded([](Program &p) { p.commands.Draw(); }); }
+EMSCRIPTEN_KEEPALIVE void kmv_Button5Click() { Guarded([](Program &p) { p.commands.NewPeriod(); }); }
+EMSCRIPTEN_KEEPALIVE void kmv_Button2Click() { Guarded([](Program &p) { p.commands.NewPhase(); }); }
+EMSCRIPTEN_KEEPALIVE void kmv_Button4Click() { Guarded([](Program &p) { p.commands.Erase(); }); }
+EMSCRIPTEN_KEEPALIVE void kmv_Button3Click() { Guarded([](Program &p) { p.commands.End(); }); }
+
+// The close question was answered (0 Yes, 1 No, 2 dismissed); returns whether the window may
+// close.
+EMSCRIPTEN_KEEPALIVE int kmv_CloseQuery(int answer)
+{
+    bool mayClose = false;
+    Guarded([&](Program &p) {
+        p.window.SetAnswer(answer == 0 ? core::CloseAnswer::Yes
+                                       : answer == 1 ? core::CloseAnswer::No : core::CloseAnswer::Dismissed);
+        mayClose = p.commands.CloseQuery();
+    });
+    return mayClose ? 1 : 0;
+}
+
+// The picture for the canvas: whether it shows (a raster exists and is not hidden), its size and
+// its pixels, RGBA bytes with alpha 255 as ImageData holds them.
+EMSCRIPTEN_KEEPALIVE int kmv_picture_visible()
+{
+    return program && program->window.raster().hasRaster() && program->window.raster().visible() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kmv_raster_width() { return program ? program->window.raster().Width() : 0; }
+EMSCRIPTEN_KEEPALIVE int kmv_raster_height() { return program ? program->window.raster().Height() : 0; }
+EMSCRIPTEN_KEEPALIVE const core::Pixel *kmv_raster_rgba()
+{
+    return program ? program->window.raster().pixels() : nullptr;
+}
+
+} // extern "C"
