@@ -331,16 +331,33 @@ void TForm1::CreateControls()
 void TForm1::LayOutControls()
 {
     // Client coordinates and sizes at 96 dpi; other screens scale them through Qt.
+    // clang-format off
     const Place layout[] = {
-        {Label1, 8, 75, 57, 16},     {Label2, 8, 115, 58, 16},    {Label4, 312, 8, 298, 20},
-        {obrazek, 152, 72, 625, 433}, {Label6, 8, 195, 28, 16},   {Label3, 8, 155, 55, 16},
-        {Label5, 126, 155, 20, 16},  {Label8, 128, 115, 9, 16},   {Label9, 128, 195, 9, 16},
-        {Label10, 128, 75, 5, 17},   {Label7, 152, 32, 622, 13},  {Label11, 136, 48, 3, 13},
-        {Label12, 155, 48, 555, 13}, {Edit1, 80, 72, 41, 24},     {Edit2, 80, 112, 41, 24},
-        {Button1, 8, 280, 73, 33},   {Button2, 8, 376, 113, 33},  {Button3, 8, 472, 65, 33},
-        {Edit5, 80, 192, 41, 24},    {Button4, 8, 424, 73, 33},   {Edit3, 80, 152, 41, 24},
-        {Button5, 8, 328, 113, 33},
+        // control    left  top  width height
+        {Label1,        8,   75,   57,   16},
+        {Label2,        8,  115,   58,   16},
+        {Label4,      312,    8,  298,   20},
+        {obrazek,     152,   72,  625,  433},
+        {Label6,        8,  195,   28,   16},
+        {Label3,        8,  155,   55,   16},
+        {Label5,      126,  155,   20,   16},
+        {Label8,      128,  115,    9,   16},
+        {Label9,      128,  195,    9,   16},
+        {Label10,     128,   75,    5,   17},
+        {Label7,      152,   32,  622,   13},
+        {Label11,     136,   48,    3,   13},
+        {Label12,     155,   48,  555,   13},
+        {Edit1,        80,   72,   41,   24},
+        {Edit2,        80,  112,   41,   24},
+        {Button1,       8,  280,   73,   33},
+        {Button2,       8,  376,  113,   33},
+        {Button3,       8,  472,   65,   33},
+        {Edit5,        80,  192,   41,   24},
+        {Button4,       8,  424,   73,   33},
+        {Edit3,        80,  152,   41,   24},
+        {Button5,       8,  328,  113,   33},
     };
+    // clang-format on
     QRect contents;
     for (const Place &place : layout) {
         place.control->setGeometry(place.left, place.top, place.width, place.height);
