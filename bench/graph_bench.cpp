@@ -34,8 +34,7 @@ core::TPlotParameters Params(const char *a, const char *tmax)
 
 void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGridLine)
 {
-    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; },
-                            QColor(Qt::black));
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; }, QColor(Qt::black));
     const auto p = Params(a, tmax);
     std::int32_t index = 0;
     for (auto _ : state) {
@@ -62,8 +61,7 @@ BENCHMARK(Tmax100000EveryLine)->Unit(benchmark::kMicrosecond);
 // The start values' drawing, software against x87 arithmetic, on the raster.
 void StartValuesX87(benchmark::State &state)
 {
-    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; },
-                            QColor(Qt::black));
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; }, QColor(Qt::black));
     const auto p = Params("2.5", "5");
     std::int32_t index = 0;
     for (auto _ : state) {
@@ -124,7 +122,7 @@ constexpr int kPairs = 1024;
 struct Operands {
     std::vector<core::Extended> x, y;
     std::vector<long double> nx, ny;
-    std::vector<core::Extended> whole;  // magnitudes below 2^62, for the integer conversions
+    std::vector<core::Extended> whole; // magnitudes below 2^62, for the integer conversions
     std::vector<long double> nwhole;
 };
 
@@ -135,16 +133,18 @@ const Operands &TheOperands()
         testing_support::Float80Sampler sample(42);
         while (o.x.size() < kPairs) {
             // normal, and small enough that no product or quotient overflows
-            const auto a = core::Float80::FromBits(sample.Below(2) == 0, 0x3FFF - 4000 + int(sample.Below(8000)),
+            const auto a = core::Float80::FromBits(sample.Below(2) == 0,
+                                                   0x3FFF - 4000 + int(sample.Below(8000)),
                                                    sample.Significand());
-            const auto b = core::Float80::FromBits(sample.Below(2) == 0, 0x3FFF - 4000 + int(sample.Below(8000)),
+            const auto b = core::Float80::FromBits(sample.Below(2) == 0,
+                                                   0x3FFF - 4000 + int(sample.Below(8000)),
                                                    sample.Significand());
             o.x.push_back(a);
             o.y.push_back(b);
             o.nx.push_back(oracle::ToLongDouble(a));
             o.ny.push_back(oracle::ToLongDouble(b));
-            const auto w = core::Float80::FromBits(sample.Below(2) == 0, 0x3FFF - 4 + int(sample.Below(66)),
-                                                   sample.Significand());
+            const auto w = core::Float80::FromBits(
+                sample.Below(2) == 0, 0x3FFF - 4 + int(sample.Below(66)), sample.Significand());
             o.whole.push_back(w);
             o.nwhole.push_back(oracle::ToLongDouble(w));
         }
@@ -197,23 +197,62 @@ void X87(benchmark::State &state, Op op)
     state.SetItemsProcessed(state.iterations() * kPairs);
 }
 
-void SoftwareAdd(benchmark::State &s) { Software(s, [](auto x, auto y) { return core::Add(x, y); }); }
-void SoftwareSub(benchmark::State &s) { Software(s, [](auto x, auto y) { return core::Sub(x, y); }); }
-void SoftwareMul(benchmark::State &s) { Software(s, [](auto x, auto y) { return core::Mul(x, y); }); }
-void SoftwareDiv(benchmark::State &s) { Software(s, [](auto x, auto y) { return core::Div(x, y); }); }
-void SoftwareLess(benchmark::State &s) { Software(s, [](auto x, auto y) { return x < y; }); }
-void SoftwareTrunc(benchmark::State &s) { SoftwareOne(s, [](auto x) { return core::Trunc(x); }); }
-void SoftwareRound(benchmark::State &s) { SoftwareOne(s, [](auto x) { return core::Round(x); }); }
-void X87Add(benchmark::State &s) { X87(s, [](long double x, long double y) { return x + y; }); }
-void X87Sub(benchmark::State &s) { X87(s, [](long double x, long double y) { return x - y; }); }
-void X87Mul(benchmark::State &s) { X87(s, [](long double x, long double y) { return x * y; }); }
-void X87Div(benchmark::State &s) { X87(s, [](long double x, long double y) { return x / y; }); }
-void X87Less(benchmark::State &s) { X87(s, [](long double x, long double y) { return x < y; }); }
+void SoftwareAdd(benchmark::State &s)
+{
+    Software(s, [](auto x, auto y) { return core::Add(x, y); });
+}
+void SoftwareSub(benchmark::State &s)
+{
+    Software(s, [](auto x, auto y) { return core::Sub(x, y); });
+}
+void SoftwareMul(benchmark::State &s)
+{
+    Software(s, [](auto x, auto y) { return core::Mul(x, y); });
+}
+void SoftwareDiv(benchmark::State &s)
+{
+    Software(s, [](auto x, auto y) { return core::Div(x, y); });
+}
+void SoftwareLess(benchmark::State &s)
+{
+    Software(s, [](auto x, auto y) { return x < y; });
+}
+void SoftwareTrunc(benchmark::State &s)
+{
+    SoftwareOne(s, [](auto x) { return core::Trunc(x); });
+}
+void SoftwareRound(benchmark::State &s)
+{
+    SoftwareOne(s, [](auto x) { return core::Round(x); });
+}
+void X87Add(benchmark::State &s)
+{
+    X87(s, [](long double x, long double y) { return x + y; });
+}
+void X87Sub(benchmark::State &s)
+{
+    X87(s, [](long double x, long double y) { return x - y; });
+}
+void X87Mul(benchmark::State &s)
+{
+    X87(s, [](long double x, long double y) { return x * y; });
+}
+void X87Div(benchmark::State &s)
+{
+    X87(s, [](long double x, long double y) { return x / y; });
+}
+void X87Less(benchmark::State &s)
+{
+    X87(s, [](long double x, long double y) { return x < y; });
+}
 void X87Trunc(benchmark::State &s)
 {
     X87One(s, [](long double x) { return static_cast<std::int64_t>(x); });
 }
-void X87Round(benchmark::State &s) { X87One(s, [](long double x) { return llrintl(x); }); }
+void X87Round(benchmark::State &s)
+{
+    X87One(s, [](long double x) { return llrintl(x); });
+}
 
 BENCHMARK(SoftwareAdd);
 BENCHMARK(X87Add);
@@ -241,8 +280,9 @@ public:
                 continue;
             // Processor time: the machine may be shared, and waiting is not the drawing's cost.
             double perItem = run.GetAdjustedCPUTime(); // in the benchmark's unit
-            const double toNs = run.time_unit == benchmark::kMicrosecond ? 1e3
-                                : run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
+            const double toNs = run.time_unit == benchmark::kMicrosecond   ? 1e3
+                                : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                           : 1.0;
             perItem *= toNs;
             const auto items = run.counters.find("items_per_second");
             if (items != run.counters.end())
@@ -252,8 +292,8 @@ public:
     }
     void PrintRatios() const
     {
-        std::printf("\n%-28s %12s %12s %8s\n", "software against x87 (CPU)", "software ns", "x87 ns",
-                    "ratio");
+        std::printf("\n%-28s %12s %12s %8s\n", "software against x87 (CPU)", "software ns",
+                    "x87 ns", "ratio");
         const char *const pairs[][3] = {
             {"start values, raster", "StartValues", "StartValuesX87"},
             {"start values, numbers only", "StartValuesNumbersOnly", "StartValuesNumbersOnlyX87"},
@@ -269,7 +309,8 @@ public:
             const auto s = times_.find(p[1]), n = times_.find(p[2]);
             if (s == times_.end() || n == times_.end())
                 continue;
-            std::printf("%-28s %12.1f %12.1f %8.2f\n", p[0], s->second, n->second, s->second / n->second);
+            std::printf("%-28s %12.1f %12.1f %8.2f\n", p[0], s->second, n->second,
+                        s->second / n->second);
         }
     }
 

@@ -19,12 +19,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -43,8 +43,8 @@ constexpr auto kMapDeadline = std::chrono::seconds(30);
 xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
 {
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
     const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -54,8 +54,8 @@ xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
 pid_t WindowPid(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t netWmPid)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        connection, xcb_get_property(connection, 0, window, netWmPid, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr);
     pid_t pid = 0;
     if (reply && xcb_get_property_value_length(reply) == 4)
         pid = static_cast<pid_t>(*static_cast<uint32_t *>(xcb_get_property_value(reply)));
@@ -106,8 +106,8 @@ int main(int argc, char *argv[])
 
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     if (xcb_generic_error_t *error = xcb_request_check(
-            connection, xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK,
-                                                              &mask))) {
+            connection,
+            xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask))) {
         std::free(error);
         Die("cannot watch the root window");
     }
@@ -118,7 +118,8 @@ int main(int argc, char *argv[])
         Die("fork failed");
     if (child == 0) {
         execvp(argv[first], argv + first);
-        std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", argv[first], std::strerror(errno));
+        std::fprintf(stderr, "startup_probe: cannot run %s: %s\n", argv[first],
+                     std::strerror(errno));
         _exit(127);
     }
 

@@ -104,9 +104,11 @@ void DrawGraphX87(core::Canvas &picture, const core::TPlotParameters &params,
     const Real span = Sub(tmax, tmin);
     const Real yRange = Sub(ymax, ymin);
     for (int i = 0; i < W; ++i) {
-        const Real t = Add(Div(Mul(static_cast<Real>(i - kYAxis), span), static_cast<Real>(curveColumns)), tmin);
+        const Real t = Add(
+            Div(Mul(static_cast<Real>(i - kYAxis), span), static_cast<Real>(curveColumns)), tmin);
         const Real y = Mul(Sine(Add(Mul(om, t), phase)), a);
-        const auto r = static_cast<int>(Round(Mul(Sub(1.0L, Div(Sub(y, ymin), yRange)), static_cast<Real>(H - 1))));
+        const auto r = static_cast<int>(
+            Round(Mul(Sub(1.0L, Div(Sub(y, ymin), yRange)), static_cast<Real>(H - 1))));
         if (i == 0)
             picture.MoveTo(0, r);
         else
@@ -117,7 +119,8 @@ void DrawGraphX87(core::Canvas &picture, const core::TPlotParameters &params,
     picture.SetFontColor(core::colors::Black);
     picture.SetPenStyle(core::PenStyle::Dotted);
     for (std::int64_t k = Trunc(tmin) + 1, last = Trunc(tmax); k <= last; ++k) {
-        const auto x = static_cast<int>(Trunc(Div(static_cast<Real>(curveColumns * k), span)) + kYAxis);
+        const auto x =
+            static_cast<int>(Trunc(Div(static_cast<Real>(curveColumns * k), span)) + kYAxis);
         picture.MoveTo(x, 0);
         picture.LineTo(x, 2 * B);
     }

@@ -28,13 +28,15 @@ std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
 {
     if (graphs.empty())
         return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
-    std::string text = "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
-                       "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
-                       std::to_string(graphs.size()) + ".";
+    std::string text =
+        "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
+        "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
+        std::to_string(graphs.size()) + ".";
     for (std::size_t i = 0; i < graphs.size(); ++i) {
         const DrawnGraph &g = graphs[i];
-        text += " Graf " + std::to_string(i + 1) + ": barva " + ColorName(g.color) + ", a = " + g.a +
-                " j, T = " + g.T + " s, fi = " + g.fi + " (v násobcích pi), tmax = " + g.tmax + " s" +
+        text += " Graf " + std::to_string(i + 1) + ": barva " + ColorName(g.color) +
+                ", a = " + g.a + " j, T = " + g.T + " s, fi = " + g.fi +
+                " (v násobcích pi), tmax = " + g.tmax + " s" +
                 (g.interrupted ? ", kreslení přerušila chyba." : ".");
     }
     return text;
@@ -68,8 +70,7 @@ std::string AsTypedForDescription(const std::string &text)
 
 MainWindowCommands::MainWindowCommands(MainWindow &window, std::int32_t &graphColorIndex)
     : window_(window), graphColorIndex_(graphColorIndex)
-{
-}
+{}
 
 void MainWindowCommands::DescribePicture()
 {
@@ -130,15 +131,9 @@ void MainWindowCommands::NewInput(InputField emptied)
     graphColorIndex_ = NextGraphColorIndex(graphColorIndex_);
 }
 
-void MainWindowCommands::NewPeriod()
-{
-    NewInput(InputField::Edit2);
-}
+void MainWindowCommands::NewPeriod() { NewInput(InputField::Edit2); }
 
-void MainWindowCommands::NewPhase()
-{
-    NewInput(InputField::Edit3);
-}
+void MainWindowCommands::NewPhase() { NewInput(InputField::Edit3); }
 
 void MainWindowCommands::Erase()
 {
@@ -161,10 +156,7 @@ void MainWindowCommands::Erase()
     DescribePicture();
 }
 
-void MainWindowCommands::End()
-{
-    window_.RequestClose();
-}
+void MainWindowCommands::End() { window_.RequestClose(); }
 
 bool MainWindowCommands::CloseQuery()
 {

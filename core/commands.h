@@ -1,10 +1,10 @@
 #pragma once
 
 // The main window's commands, written once for every front end: "Kreslení" (draw), "Nové zadání T"
-// (new period), "Nové zadání fi" (new phase), "Mazání" (erase), "Konec" (end) and the question asked
-// before the window closes. They act on the window only through the small interface MainWindow,
-// which the desktop implements with Qt widgets and the web page with the DOM. Each command does its
-// steps in the order written here; a front end adds nothing between them.
+// (new period), "Nové zadání fi" (new phase), "Mazání" (erase), "Konec" (end) and the question
+// asked before the window closes. They act on the window only through the small interface
+// MainWindow, which the desktop implements with Qt widgets and the web page with the DOM. Each
+// command does its steps in the order written here; a front end adds nothing between them.
 //
 // Faults: an arithmetic fault of the core (core::FloatFault) leaves a command where it arose; the
 // steps done so far stay done. The front end catches it around the whole command and shows the

@@ -23,7 +23,8 @@ Extended Checked(Extended r, unsigned flags)
     return r;
 }
 
-constexpr Extended kTwoTo63 = Extended::FromBits(false, Extended::kBias + 63, Extended::kIntegerBit);
+constexpr Extended kTwoTo63 =
+    Extended::FromBits(false, Extended::kBias + 63, Extended::kIntegerBit);
 
 } // namespace
 

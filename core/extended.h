@@ -24,8 +24,10 @@ __extension__ typedef __int128 Int128;
 constexpr Extended FromInt64(std::int64_t v) { return f80::FromInt64(v); }
 
 // Constants, each the 80-bit number nearest to its value.
-inline constexpr Extended kPi = Extended::FromBits(false, 0x4000, 0xC90FDAA22168C235);    // 3.1415926535897932385
-inline constexpr Extended kTwoPi = Extended::FromBits(false, 0x4001, 0xC90FDAA22168C235); // 6.283185307179586477
+inline constexpr Extended kPi =
+    Extended::FromBits(false, 0x4000, 0xC90FDAA22168C235); // 3.1415926535897932385
+inline constexpr Extended kTwoPi =
+    Extended::FromBits(false, 0x4001, 0xC90FDAA22168C235); // 6.283185307179586477
 inline constexpr Extended kOneFifth = Extended::FromBits(false, 0x3FFC, 0xCCCCCCCCCCCCCCCD); // 0.2
 
 // Converts a typed decimal number, independent of the locale:

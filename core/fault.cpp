@@ -5,12 +5,9 @@ namespace core {
 const char *FloatFault::what() const noexcept
 {
     switch (kind_) {
-    case Kind::Overflow:
-        return "Floating point overflow";
-    case Kind::ZeroDivide:
-        return "Floating point division by zero";
-    case Kind::Invalid:
-        break;
+    case Kind::Overflow: return "Floating point overflow";
+    case Kind::ZeroDivide: return "Floating point division by zero";
+    case Kind::Invalid: break;
     }
     return "Invalid floating point operation";
 }

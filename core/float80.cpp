@@ -43,7 +43,10 @@ Unpacked Unpack(Float80 x, unsigned &flags)
     return {x.negative(), 1 - kBias - shift, x.significand << shift};
 }
 
-constexpr Float80 Infinity(bool negative) { return Float80::FromBits(negative, 0x7FFF, kIntegerBit); }
+constexpr Float80 Infinity(bool negative)
+{
+    return Float80::FromBits(negative, 0x7FFF, kIntegerBit);
+}
 constexpr Float80 Zero(bool negative) { return Float80::FromBits(negative, 0, 0); }
 
 Float80 Invalid(unsigned &flags)
@@ -304,7 +307,8 @@ Order Compare(Float80 x, Float80 y)
         int e = v.biasedExponent();
         if (e == 0 && (v.significand & kIntegerBit) != 0)
             e = 1;
-        return c == Class::Zero ? UInt128{0} : (UInt128(static_cast<unsigned>(e)) << 64) | v.significand;
+        return c == Class::Zero ? UInt128{0}
+                                : (UInt128(static_cast<unsigned>(e)) << 64) | v.significand;
     };
     const UInt128 kx = key(x, cx), ky = key(y, cy);
     const bool nx = cx != Class::Zero && x.negative();
@@ -321,7 +325,8 @@ Float80 FromInt128(Int128 v, unsigned &flags)
     if (v == 0)
         return Float80{};
     const bool negative = v < 0;
-    const UInt128 magnitude = negative ? UInt128{0} - static_cast<UInt128>(v) : static_cast<UInt128>(v);
+    const UInt128 magnitude =
+        negative ? UInt128{0} - static_cast<UInt128>(v) : static_cast<UInt128>(v);
     const int shift = CountLeadingZeros128(magnitude);
     return RoundAndPack(negative, 127 - shift, magnitude << shift, flags);
 }
@@ -345,14 +350,11 @@ std::uint64_t RoundMagnitude(const Unpacked &u, Rounding mode, bool &whole)
     whole = fraction == 0;
     bool up = false;
     switch (mode) {
-    case Rounding::TowardZero:
-        break;
+    case Rounding::TowardZero: break;
     case Rounding::NearestEven:
         up = fraction > kIntegerBit || (fraction == kIntegerBit && (integer & 1) != 0);
         break;
-    case Rounding::Up:
-        up = !whole && !u.negative;
-        break;
+    case Rounding::Up: up = !whole && !u.negative; break;
     }
     return integer + (up ? 1 : 0);
 }

@@ -44,8 +44,8 @@ struct Float80 {
 
     static constexpr Float80 FromBits(bool negative, int biasedExponent, std::uint64_t significand)
     {
-        return Float80{significand,
-                       static_cast<std::uint16_t>((negative ? 0x8000 : 0) | (biasedExponent & 0x7FFF))};
+        return Float80{significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
+                                                               (biasedExponent & 0x7FFF))};
     }
 
     // Bitwise identity, not numeric equality (+0 and -0 differ, a NaN equals its own bits).

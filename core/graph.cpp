@@ -47,8 +47,8 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     draw(firstPosition);
     if (lastPosition == firstPosition)
         return; // one run only
-    const Extended kPerPosition = (FromInt64(last) - FromInt64(first)) /
-                                  (FromInt64(lastPosition) - FromInt64(firstPosition));
+    const Extended kPerPosition =
+        (FromInt64(last) - FromInt64(first)) / (FromInt64(lastPosition) - FromInt64(firstPosition));
 
     Int128 k = first;
     std::int64_t here = firstPosition;

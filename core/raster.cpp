@@ -82,8 +82,7 @@ private:
 // A horizontal or vertical line, all of the grid and the axes: only its part inside the raster is
 // walked, one run per pixel of the pen's thickness.
 template <class Colours>
-void PaintStraight(Frame f, int fromX, int fromY, int toX, int toY, Across across,
-                   Colours colours)
+void PaintStraight(Frame f, int fromX, int fromY, int toX, int toY, Across across, Colours colours)
 {
     const bool vertical = fromX == toX;
     const long long start = vertical ? fromY : fromX;
@@ -183,8 +182,7 @@ struct ClippedCursor {
 };
 
 template <class Colours>
-void PaintSloped(Frame f, int fromX, int fromY, int toX, int toY, Across across,
-                 Colours colours)
+void PaintSloped(Frame f, int fromX, int fromY, int toX, int toY, Across across, Colours colours)
 {
     const long long adx = std::llabs(static_cast<long long>(toX) - fromX);
     const long long ady = std::llabs(static_cast<long long>(toY) - fromY);
@@ -200,8 +198,7 @@ void PaintSloped(Frame f, int fromX, int fromY, int toX, int toY, Across across,
     const long long minY = std::min(fromY, toY) + (xMajor ? across.first : 0);
     const long long maxY = std::max(fromY, toY) + (xMajor ? acrossLast : 0);
     if (minX < 0 || maxX >= f.width || minY < 0 || maxY >= f.height) {
-        WalkMidpoint(ClippedCursor{f, fromX, fromY, sx, sy, xMajor, across}, major, minor,
-                     colours);
+        WalkMidpoint(ClippedCursor{f, fromX, fromY, sx, sy, xMajor, across}, major, minor, colours);
         return;
     }
     const std::ptrdiff_t row = f.width;
@@ -239,8 +236,7 @@ void PaintLine(Frame f, int fromX, int fromY, int toX, int toY, Across across, C
 Raster::Raster(GeometrySource geometry, Color initialFontColor, TextPainter textPainter)
     : geometry_(std::move(geometry)), textPainter_(std::move(textPainter)),
       fontColor_(initialFontColor)
-{
-}
+{}
 
 int Raster::Width() const { return hasRaster() ? width_ : geometry_().width; }
 

@@ -58,11 +58,11 @@ struct TextRun {
     int height = 0;          // H
     int x = 0;               // top-left corner of the text's cell
     int y = 0;
-    std::string_view text;  // UTF-8
-    int points = 8;         // font size in points: points * dpi / 72 pixels high
+    std::string_view text; // UTF-8
+    int points = 8;        // font size in points: points * dpi / 72 pixels high
     double dpi = 96.0;
-    Color fontColor = 0;    // the glyphs
-    Color brushColor = 0;   // the opaque cell behind them, covering the text's whole cell
+    Color fontColor = 0;  // the glyphs
+    Color brushColor = 0; // the opaque cell behind them, covering the text's whole cell
 };
 
 // Draws the text unsmoothed, its cell's top-left corner at (x, y), in the front end's face of the

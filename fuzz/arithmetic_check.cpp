@@ -42,7 +42,8 @@ Float80 Read(const std::uint8_t *data, std::size_t size, std::size_t at)
 
 void CheckPair(Float80 x, Float80 y)
 {
-    for (const oracle::Op op : {oracle::Op::Add, oracle::Op::Sub, oracle::Op::Mul, oracle::Op::Div}) {
+    for (const oracle::Op op :
+         {oracle::Op::Add, oracle::Op::Sub, oracle::Op::Mul, oracle::Op::Div}) {
         unsigned nativeFlags = 0, softFlags = 0;
         const Float80 expected = oracle::Native(op, x, y, nativeFlags);
         const Float80 got = oracle::Software(op, x, y, softFlags);

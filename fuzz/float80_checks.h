@@ -9,8 +9,9 @@
 
 namespace fuzzcheck {
 
-void CheckArithmetic(const std::uint8_t *data, std::size_t size); // + - * / compare, int64, Trunc, Round
-void CheckDecimal(const std::uint8_t *data, std::size_t size);    // decimal text to 80 bits
-void CheckSine(const std::uint8_t *data, std::size_t size);       // the sine, against MPFR
+void CheckArithmetic(const std::uint8_t *data,
+                     std::size_t size); // + - * / compare, int64, Trunc, Round
+void CheckDecimal(const std::uint8_t *data, std::size_t size); // decimal text to 80 bits
+void CheckSine(const std::uint8_t *data, std::size_t size);    // the sine, against MPFR
 
 } // namespace fuzzcheck

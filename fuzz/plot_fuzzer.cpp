@@ -56,9 +56,9 @@ struct NativeParameters {
 NativeParameters Native(const core::TPlotParameters &p)
 {
     using oracle::ToLongDouble;
-    return {ToLongDouble(p.a),     ToLongDouble(p.T),    ToLongDouble(p.fi),
-            ToLongDouble(p.tmax),  ToLongDouble(p.om),   ToLongDouble(p.phase),
-            ToLongDouble(p.tmin),  ToLongDouble(p.ymin), ToLongDouble(p.ymax)};
+    return {ToLongDouble(p.a),    ToLongDouble(p.T),    ToLongDouble(p.fi),
+            ToLongDouble(p.tmax), ToLongDouble(p.om),   ToLongDouble(p.phase),
+            ToLongDouble(p.tmin), ToLongDouble(p.ymin), ToLongDouble(p.ymax)};
 }
 
 constexpr int kWidth = 625;
@@ -84,7 +84,17 @@ void Expect(bool condition, const char *what, std::string_view detail = {})
 // ---------------------------------------------------------------------------------------------
 // The number grammar, read by a state table of its own.
 
-enum class State { Blanks, Sign, Whole, Point, Fraction, ExponentMark, ExponentSign, Exponent, Dead };
+enum class State {
+    Blanks,
+    Sign,
+    Whole,
+    Point,
+    Fraction,
+    ExponentMark,
+    ExponentSign,
+    Exponent,
+    Dead
+};
 
 State Next(State s, char c)
 {
@@ -115,10 +125,8 @@ State Next(State s, char c)
             return State::ExponentSign;
         [[fallthrough]];
     case State::ExponentSign:
-    case State::Exponent:
-        return digit ? State::Exponent : State::Dead;
-    case State::Dead:
-        break;
+    case State::Exponent: return digit ? State::Exponent : State::Dead;
+    case State::Dead: break;
     }
     return State::Dead;
 }
@@ -196,8 +204,9 @@ Fields Split(std::string_view input)
 
 std::int32_t Advanced(std::int32_t index)
 {
-    return index == std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::min()
-                                                             : index + 1;
+    return index == std::numeric_limits<std::int32_t>::max()
+               ? std::numeric_limits<std::int32_t>::min()
+               : index + 1;
 }
 
 // Where the drawing stopped, as far as the recorded operations show it.
@@ -257,8 +266,8 @@ Reached CheckShape(const RecordingCanvas &canvas, const NativeParameters &p,
 
     const struct {
         int x, y;
-    } labelAt[6] = {{kWidth - 14, B + 5}, {10, B + 7}, {kWidth - 14, B - 20},
-                    {10, 1},             {25, 5},     {25, kHeight - 21}};
+    } labelAt[6] = {{kWidth - 14, B + 5}, {10, B + 7}, {kWidth - 14, B - 20}, {10, 1}, {25, 5},
+                    {25, kHeight - 21}};
     std::string labels[6];
     int labelCount = 0;
     while (labelCount < 6 && w.Peek(Op::TextOut)) {
@@ -335,7 +344,8 @@ Reached CheckShape(const RecordingCanvas &canvas, const NativeParameters &p,
     }
     Expect(static_cast<Real>(vertical) <= std::trunc(p.tmax), "no more lines than seconds");
     Expect(std::trunc(p.tmax) < 1 || vertical >= 1, "a whole second gives a vertical line");
-    // (W - 21) * k is exact in 64 bits below 2^54; above, its rounding may leave the last line short.
+    // (W - 21) * k is exact in 64 bits below 2^54; above, its rounding may leave the last line
+    // short.
     Expect(std::trunc(p.tmax) != p.tmax || p.tmax >= 0x1p54L || lastX == kWidth - 1,
            "a whole tmax puts its last second on the right edge");
 
@@ -408,7 +418,18 @@ Outcome Run(Drawing draw, RecordingCanvas &canvas, const core::TPlotParameters &
     return outcome;
 }
 
-const std::int32_t kStartIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1,
+const std::int32_t kStartIndex[] = {0,
+                                    1,
+                                    2,
+                                    3,
+                                    4,
+                                    5,
+                                    6,
+                                    7,
+                                    8,
+                                    9,
+                                    10,
+                                    -1,
                                     std::numeric_limits<std::int32_t>::max(),
                                     std::numeric_limits<std::int32_t>::min()};
 
@@ -420,7 +441,8 @@ void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText
 
     RecordingCanvas canvas(kWidth, kHeight);
     const Outcome drawn = Run(core::DrawGraph, canvas, params, tmaxText, before, separator);
-    const Reached reached = CheckShape(canvas, p, tmaxText, separator, drawn.fault.has_value(), before);
+    const Reached reached =
+        CheckShape(canvas, p, tmaxText, separator, drawn.fault.has_value(), before);
 
     if (drawn.fault) {
         Expect(*drawn.fault != FloatFault::Kind::ZeroDivide, "no division by zero in a drawing");
@@ -436,9 +458,8 @@ void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText
     // over every second and every unit draws: the same operations, less the repeated lines.
     if (reached == Reached::Complete && p.tmax < 4096 && p.ymax < 4096) {
         RecordingCanvas everyLine(kWidth, kHeight);
-        const Outcome plain =
-            Run(core::comparison::DrawGraphEveryGridLine, everyLine, params, tmaxText, before,
-                separator);
+        const Outcome plain = Run(core::comparison::DrawGraphEveryGridLine, everyLine, params,
+                                  tmaxText, before, separator);
         Expect(!plain.fault && plain.index == drawn.index, "the plain loop draws the same graph");
         Expect(SameOps(WithoutRepeats(everyLine.ops), canvas.ops),
                "the grid is the plain loop's grid, each distinct line once");
@@ -451,7 +472,7 @@ void CheckInput(std::string_view input)
 {
     const Fields f = Split(input);
     const std::optional<Real> T = Denoted(f.T), fi = Denoted(f.fi), a = Denoted(f.a),
-                                  tmax = Denoted(f.tmax);
+                              tmax = Denoted(f.tmax);
     std::optional<InputField> wrong;
     if (!T || !(*T > 0))
         wrong = InputField::Edit2;
@@ -477,8 +498,10 @@ void CheckInput(std::string_view input)
     }
 
     if (const auto *error = std::get_if<core::InputError>(&result)) {
-        Expect(wrong.has_value() && error->field == *wrong, "the first wrong field is named", input);
-        Expect(error->message == MessageOf(error->field), "the field's own message", error->message);
+        Expect(wrong.has_value() && error->field == *wrong, "the first wrong field is named",
+               input);
+        Expect(error->message == MessageOf(error->field), "the field's own message",
+               error->message);
         return;
     }
     Expect(!wrong.has_value(), "an accepted input has no wrong field", input);

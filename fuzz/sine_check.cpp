@@ -25,11 +25,12 @@ constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
 [[noreturn]] void Fail(core::Float80 x, core::Float80 got, core::Float80 expected)
 {
-    std::fprintf(stderr, "sine of %04X:%016llX gives %04X:%016llX, expected %04X:%016llX\n",
-                 static_cast<unsigned>(x.signExponent), static_cast<unsigned long long>(x.significand),
-                 static_cast<unsigned>(got.signExponent), static_cast<unsigned long long>(got.significand),
-                 static_cast<unsigned>(expected.signExponent),
-                 static_cast<unsigned long long>(expected.significand));
+    std::fprintf(
+        stderr, "sine of %04X:%016llX gives %04X:%016llX, expected %04X:%016llX\n",
+        static_cast<unsigned>(x.signExponent), static_cast<unsigned long long>(x.significand),
+        static_cast<unsigned>(got.signExponent), static_cast<unsigned long long>(got.significand),
+        static_cast<unsigned>(expected.signExponent),
+        static_cast<unsigned long long>(expected.significand));
     std::abort();
 }
 

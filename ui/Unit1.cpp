@@ -4,12 +4,11 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -129,7 +128,8 @@ QPushButton *NewButton(QWidget *parent, const QString &text)
 }
 
 // The stand-in for "MS Sans Serif" runs a few per cent wider than the font the window was laid out
-// with; a label whose text would be cut at its designed width gets a slightly narrower font instead.
+// with; a label whose text would be cut at its designed width gets a slightly narrower font
+// instead.
 void FitTextToWidth(QLabel *label)
 {
     QFont font = label->font();
@@ -231,10 +231,7 @@ public:
         return {outer.width(), outer.height()};
     }
     void RequestClose() override { form_.close(); }
-    std::string DecimalSeparator() const override
-    {
-        return QLocale().decimalPoint().toStdString();
-    }
+    std::string DecimalSeparator() const override { return QLocale().decimalPoint().toStdString(); }
     void SetPictureDescription(const std::string &text) override
     {
         form_.obrazek->setAccessibleDescription(QString::fromStdString(text));
@@ -297,15 +294,17 @@ void TForm1::CreateControls()
     Label8 = NewLabel(c, QStringLiteral("s"), FormFont(13, true));
     Label9 = NewLabel(c, QStringLiteral("s"), FormFont(13, true));
     Label10 = NewLabel(c, QStringLiteral("j"), FormFont(13, true));
-    Label7 = NewLabel(c,
-                      QStringLiteral("Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, "
-                                     "aby se dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout "),
-                      DesignWindowFont());
+    Label7 =
+        NewLabel(c,
+                 QStringLiteral("Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, "
+                                "aby se dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout "),
+                 DesignWindowFont());
     Label11 = NewLabel(c, QString(), DesignWindowFont());
-    Label12 = NewLabel(c,
-                       QStringLiteral("pomocí vhodně  zvolených jednotek - j. Fázový posun fi je "
-                                      "nutno zadávat jako násobky pi - je to kvůli lepší představě."),
-                       DesignWindowFont());
+    Label12 =
+        NewLabel(c,
+                 QStringLiteral("pomocí vhodně  zvolených jednotek - j. Fázový posun fi je "
+                                "nutno zadávat jako násobky pi - je to kvůli lepší představě."),
+                 DesignWindowFont());
     Edit1 = NewEdit(c, QStringLiteral("2.5"), Label1->text());
     Edit2 = NewEdit(c, QStringLiteral("3"), Label2->text());
     Button1 = NewButton(c, QStringLiteral("Kreslení"));
@@ -374,12 +373,14 @@ void TForm1::DescribeToAssistiveTechnology()
     commands_->DescribePicture();
     for (const core::InputField field : {core::InputField::Edit1, core::InputField::Edit2,
                                          core::InputField::Edit3, core::InputField::Edit5})
-        FieldOf(field)->setAccessibleDescription(QString::fromStdString(core::FieldDescription(field)));
+        FieldOf(field)->setAccessibleDescription(
+            QString::fromStdString(core::FieldDescription(field)));
 }
 
 void TForm1::SetTabOrder()
 {
-    QWidget *const tabOrder[] = {Edit1, Edit2, Button1, Button2, Button3, Edit5, Button4, Edit3, Button5};
+    QWidget *const tabOrder[] = {Edit1, Edit2,   Button1, Button2, Button3,
+                                 Edit5, Button4, Edit3,   Button5};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -417,35 +418,17 @@ void TForm1::FocusField(FieldEdit *field)
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click(QObject *)
-{
-    commands_->Draw();
-}
+void TForm1::Button1Click(QObject *) { commands_->Draw(); }
 
-void TForm1::Button5Click(QObject *)
-{
-    commands_->NewPeriod();
-}
+void TForm1::Button5Click(QObject *) { commands_->NewPeriod(); }
 
-void TForm1::Button2Click(QObject *)
-{
-    commands_->NewPhase();
-}
+void TForm1::Button2Click(QObject *) { commands_->NewPhase(); }
 
-void TForm1::Button4Click(QObject *)
-{
-    commands_->Erase();
-}
+void TForm1::Button4Click(QObject *) { commands_->Erase(); }
 
-void TForm1::Button3Click(QObject *)
-{
-    commands_->End();
-}
+void TForm1::Button3Click(QObject *) { commands_->End(); }
 
-void TForm1::FormCloseQuery(QObject *, bool &CanClose)
-{
-    CanClose = commands_->CloseQuery();
-}
+void TForm1::FormCloseQuery(QObject *, bool &CanClose) { CanClose = commands_->CloseQuery(); }
 
 void TForm1::FormActivate(QObject *) {}
 

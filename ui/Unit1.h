@@ -1,17 +1,17 @@
 #pragma once
 
-// The main window "Kmitavka": four input fields, five command buttons, the picture `obrazek` and the
-// menu item "O programu".
+// The main window "Kmitavka": four input fields, five command buttons, the picture `obrazek` and
+// the menu item "O programu".
 //
 // How a click becomes a picture: "Kreslení" runs Button1Click, which runs the shared draw command
 // (core::MainWindowCommands::Draw) on this window: it makes the four fields editable, asks
 // core::ReadPlotParameters to check the texts (T, fi, a, tmax in that order) and either moves the
 // focus to the first wrong field and tells the user what is wrong, or hands the parameters to
-// core::DrawGraph. DrawGraph draws on the picture's raster (obrazek->canvas()) over the graphs already
-// there, in the colour chosen by GraphColorIndex, which it advances; the picture control repaints
-// after the command. The commands reach the widgets only through core::MainWindow, which this window
-// implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an arithmetic fault of
-// the core is reported and the window goes on in the state the command reached.
+// core::DrawGraph. DrawGraph draws on the picture's raster (obrazek->canvas()) over the graphs
+// already there, in the colour chosen by GraphColorIndex, which it advances; the picture control
+// repaints after the command. The commands reach the widgets only through core::MainWindow, which
+// this window implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an
+// arithmetic fault of the core is reported and the window goes on in the state the command reached.
 
 #include "ui/raster_canvas.h"
 
@@ -128,7 +128,7 @@ private:
 
     QScrollArea *scroller_;
     QWidget *client_;
-    bool sessionEndConfirmed_ = false; // Yes to the session's question, not yet used
+    bool sessionEndConfirmed_ = false;  // Yes to the session's question, not yet used
     bool closingForSessionEnd_ = false; // the close under way is the session's end
     std::unique_ptr<Window> window_;
     std::unique_ptr<core::MainWindowCommands> commands_;

@@ -21,25 +21,36 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-// The text of the window, line by line; the blanks at the start and the end of a line are part of it.
+// The text of the window, line by line; the blanks at the start and the end of a line are part of
+// it.
 const QStringList AboutLines = {
-    QStringLiteral("     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti"),
-    QStringLiteral("amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací ve fyzice..  "),
-    QStringLiteral("     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno nakreslit několik"),
-    QStringLiteral("barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl barvu jako ten"),
-    QStringLiteral("poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale omezení, aby "),
-    QStringLiteral("a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění stupnic na osách"),
-    QStringLiteral("x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen rastr - 1 dílek "),
+    QStringLiteral(
+        "     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti"),
+    QStringLiteral("amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací "
+                   "ve fyzice..  "),
+    QStringLiteral("     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno "
+                   "nakreslit několik"),
+    QStringLiteral("barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl "
+                   "barvu jako ten"),
+    QStringLiteral("poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale "
+                   "omezení, aby "),
+    QStringLiteral("a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění "
+                   "stupnic na osách"),
+    QStringLiteral("x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen "
+                   "rastr - 1 dílek "),
     QStringLiteral("na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j."),
     QString(),
     QStringLiteral("Volby:"),
     QString(),
     QStringLiteral("Kreslení - po zadání všech údajů se vykreslí graf."),
-    QStringLiteral("Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné meze na osách,"),
+    QStringLiteral("Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné "
+                   "meze na osách,"),
     QStringLiteral("                       pak volba Kreslení ."),
-    QStringLiteral("Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné meze na osách,"),
+    QStringLiteral("Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné "
+                   "meze na osách,"),
     QStringLiteral("                       pak volba Kreslení ."),
-    QStringLiteral("Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání údajů stiskněte "),
+    QStringLiteral("Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání "
+                   "údajů stiskněte "),
     QStringLiteral("              tlačítko Kreslení."),
     QStringLiteral("Konec - ukončení aplikace."),
     QString(),
@@ -112,7 +123,8 @@ TForm2::TForm2(QWidget *parent)
     Button1->setGeometry(392, 312, 65, 25);
 
     setTabOrder(Memo1, Button1);
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded([this] { Button1Click(Button1); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { Button1Click(Button1); }); });
 
     new DesignedFrame(this, QRect(163, 74, 474, 379));
     Memo1->setFocus(Qt::OtherFocusReason);
@@ -120,10 +132,7 @@ TForm2::TForm2(QWidget *parent)
 
 TForm2::~TForm2() = default;
 
-void TForm2::Button1Click(QObject *)
-{
-    close();
-}
+void TForm2::Button1Click(QObject *) { close(); }
 
 void TForm2::showEvent(QShowEvent *event)
 {
@@ -132,8 +141,7 @@ void TForm2::showEvent(QShowEvent *event)
     // frame) less the document's margins.
     if (!memoFontFitted_) {
         memoFontFitted_ = true;
-        const qreal room =
-            Memo1->contentsRect().width() - 2 * Memo1->document()->documentMargin();
+        const qreal room = Memo1->contentsRect().width() - 2 * Memo1->document()->documentMargin();
         Memo1->setFont(MemoFont(font(), room, Memo1->document()->defaultTextOption()));
     }
     QDialog::showEvent(event);

@@ -24,10 +24,7 @@ QString ApplicationTitle(const QString &executablePath)
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString ApplicationTitle()
-{
-    return QCoreApplication::applicationName();
-}
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 
 void SetApplicationTitle()
 {

@@ -48,8 +48,7 @@ int PaintText(const core::TextRun &run)
 
 RasterCanvas::RasterCanvas(GeometrySource geometry, QColor initialFontColor)
     : core::Raster(std::move(geometry), ToColor(initialFontColor), PaintText)
-{
-}
+{}
 
 QImage RasterCanvas::image() const
 {

@@ -36,28 +36,22 @@ EM_JS(char *, view_field_text, (int field), {
     stringToUTF8(text, out, size);
     return out;
 });
-EM_JS(void, view_set_field_text, (int field, const char *text), {
-    Module['view'].setFieldText(field, UTF8ToString(text));
-});
-EM_JS(void, view_set_read_only, (int field, int readOnly), {
-    Module['view'].setReadOnly(field, readOnly !== 0);
-});
+EM_JS(void, view_set_field_text, (int field, const char *text),
+      { Module['view'].setFieldText(field, UTF8ToString(text)); });
+EM_JS(void, view_set_read_only, (int field, int readOnly),
+      { Module['view'].setReadOnly(field, readOnly != = 0); });
 EM_JS(void, view_focus_field, (int field), { Module['view'].focusField(field); });
-EM_JS(void, view_set_field_description, (int field, const char *text), {
-    Module['view'].setFieldDescription(field, UTF8ToString(text));
-});
+EM_JS(void, view_set_field_description, (int field, const char *text),
+      { Module['view'].setFieldDescription(field, UTF8ToString(text)); });
 // Opens the plain message box (stop = 0) or the stop box (stop = 1); it stays open after the call
 // returns, modal, until the user closes it.
-EM_JS(void, view_show_message, (const char *text, int stop), {
-    Module['view'].showMessage(UTF8ToString(text), stop !== 0);
-});
+EM_JS(void, view_show_message, (const char *text, int stop),
+      { Module['view'].showMessage(UTF8ToString(text), stop != = 0); });
 // Opens the close question; the answer comes back through kmv_CloseQuery.
-EM_JS(void, view_request_close, (const char *question), {
-    Module['view'].requestClose(UTF8ToString(question));
-});
-EM_JS(void, view_set_picture_description, (const char *text), {
-    Module['view'].setPictureDescription(UTF8ToString(text));
-});
+EM_JS(void, view_request_close, (const char *question),
+      { Module['view'].requestClose(UTF8ToString(question)); });
+EM_JS(void, view_set_picture_description, (const char *text),
+      { Module['view'].setPictureDescription(UTF8ToString(text)); });
 // The window's size in CSS pixels, packed as width << 16 | height.
 EM_JS(int, view_window_size, (), {
     const size = Module['view'].windowSize();
@@ -69,14 +63,16 @@ EM_JS(int, view_window_size, (), {
 // page's picture (listed = 1) or on the unseen one (0).
 EM_JS(int, view_text_cell,
       (int x, int y, const char *text, int pixelSize, std::uint8_t *mask, int capacity, int *size,
-       int listed), {
-    const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y, listed !== 0);
-    HEAP32[size >> 2] = cell.width;
-    HEAP32[(size >> 2) + 1] = cell.height;
-    const needed = cell.width * cell.height;
-    if (needed <= capacity) HEAPU8.set(cell.mask, mask);
-    return needed;
-});
+       int listed),
+      {
+          const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y, listed != = 0);
+          HEAP32[size >> 2] = cell.width;
+          HEAP32[(size >> 2) + 1] = cell.height;
+          const needed = cell.width * cell.height;
+          if (needed <= capacity)
+              HEAPU8.set(cell.mask, mask);
+          return needed;
+      });
 
 core::InputField FieldOf(int index)
 {
@@ -111,8 +107,8 @@ int PaintLabel(const core::TextRun &run, bool listed)
                                       static_cast<int>(mask.size()), size, listed ? 1 : 0);
     if (needed > static_cast<int>(mask.size())) {
         mask.resize(static_cast<std::size_t>(needed));
-        view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask.data(), static_cast<int>(mask.size()),
-                       size, 0);
+        view_text_cell(run.x, run.y, text.c_str(), pixelSize, mask.data(),
+                       static_cast<int>(mask.size()), size, 0);
     }
     const int cellWidth = size[0];
     const int cellHeight = size[1];
@@ -133,10 +129,12 @@ int PaintLabel(const core::TextRun &run, bool listed)
 class PageWindow final : public core::MainWindow {
 public:
     PageWindow(int width, int height, double dpi)
-        : raster_([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black,
-                  [](const core::TextRun &run) { return PaintLabel(run, true); })
-    {
-    }
+        : raster_(
+              [=] {
+                  return core::RasterGeometry{width, height, dpi};
+              },
+              core::colors::Black, [](const core::TextRun &run) { return PaintLabel(run, true); })
+    {}
 
     std::string FieldText(core::InputField field) const override
     {
@@ -187,17 +185,22 @@ class UnseenWindow final : public core::MainWindow {
 public:
     UnseenWindow(const PageWindow &page, int width, int height, double dpi)
         : page_(page),
-          raster_([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black,
-                   [](const core::TextRun &run) { return PaintLabel(run, false); })
-    {
-    }
+          raster_(
+              [=] {
+                  return core::RasterGeometry{width, height, dpi};
+              },
+              core::colors::Black, [](const core::TextRun &run) { return PaintLabel(run, false); })
+    {}
 
     std::string FieldText(core::InputField field) const override { return page_.FieldText(field); }
     void SetFieldText(core::InputField, const std::string &) override {}
     void SetFieldReadOnly(core::InputField, bool) override {}
     void FocusField(core::InputField) override {}
     void ShowMessage(const std::string &) override {}
-    core::CloseAnswer AskCloseQuestion(const std::string &) override { return core::CloseAnswer::No; }
+    core::CloseAnswer AskCloseQuestion(const std::string &) override
+    {
+        return core::CloseAnswer::No;
+    }
     core::Canvas &Picture() override { return raster_; }
     core::WindowSize OuterSize() const override { return {raster_.Width(), raster_.Height()}; }
     void RequestClose() override {}
@@ -213,8 +216,7 @@ struct Program {
     Program(int width, int height, double dpi)
         : window(width, height, dpi), commands(window, GraphColorIndex),
           unseen(window, width, height, dpi), warmUp(unseen, unseenColorIndex)
-    {
-    }
+    {}
 
     std::int32_t GraphColorIndex = 0;
     PageWindow window;
@@ -272,11 +274,26 @@ EMSCRIPTEN_KEEPALIVE void kmv_warm_up()
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void kmv_Button1Click() { Guarded([](Program &p) { p.commands.Draw(); }); }
-EMSCRIPTEN_KEEPALIVE void kmv_Button5Click() { Guarded([](Program &p) { p.commands.NewPeriod(); }); }
-EMSCRIPTEN_KEEPALIVE void kmv_Button2Click() { Guarded([](Program &p) { p.commands.NewPhase(); }); }
-EMSCRIPTEN_KEEPALIVE void kmv_Button4Click() { Guarded([](Program &p) { p.commands.Erase(); }); }
-EMSCRIPTEN_KEEPALIVE void kmv_Button3Click() { Guarded([](Program &p) { p.commands.End(); }); }
+EMSCRIPTEN_KEEPALIVE void kmv_Button1Click()
+{
+    Guarded([](Program &p) { p.commands.Draw(); });
+}
+EMSCRIPTEN_KEEPALIVE void kmv_Button5Click()
+{
+    Guarded([](Program &p) { p.commands.NewPeriod(); });
+}
+EMSCRIPTEN_KEEPALIVE void kmv_Button2Click()
+{
+    Guarded([](Program &p) { p.commands.NewPhase(); });
+}
+EMSCRIPTEN_KEEPALIVE void kmv_Button4Click()
+{
+    Guarded([](Program &p) { p.commands.Erase(); });
+}
+EMSCRIPTEN_KEEPALIVE void kmv_Button3Click()
+{
+    Guarded([](Program &p) { p.commands.End(); });
+}
 
 // The close question was answered (0 Yes, 1 No, 2 dismissed); returns whether the window may
 // close.
@@ -284,8 +301,9 @@ EMSCRIPTEN_KEEPALIVE int kmv_CloseQuery(int answer)
 {
     bool mayClose = false;
     Guarded([&](Program &p) {
-        p.window.SetAnswer(answer == 0 ? core::CloseAnswer::Yes
-                                       : answer == 1 ? core::CloseAnswer::No : core::CloseAnswer::Dismissed);
+        p.window.SetAnswer(answer == 0   ? core::CloseAnswer::Yes
+                           : answer == 1 ? core::CloseAnswer::No
+                                         : core::CloseAnswer::Dismissed);
         mayClose = p.commands.CloseQuery();
     });
     return mayClose ? 1 : 0;
@@ -295,10 +313,18 @@ EMSCRIPTEN_KEEPALIVE int kmv_CloseQuery(int answer)
 // its pixels, RGBA bytes with alpha 255 as ImageData holds them.
 EMSCRIPTEN_KEEPALIVE int kmv_picture_visible()
 {
-    return program && program->window.raster().hasRaster() && program->window.raster().visible() ? 1 : 0;
+    return program && program->window.raster().hasRaster() && program->window.raster().visible()
+               ? 1
+               : 0;
 }
-EMSCRIPTEN_KEEPALIVE int kmv_raster_width() { return program ? program->window.raster().Width() : 0; }
-EMSCRIPTEN_KEEPALIVE int kmv_raster_height() { return program ? program->window.raster().Height() : 0; }
+EMSCRIPTEN_KEEPALIVE int kmv_raster_width()
+{
+    return program ? program->window.raster().Width() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kmv_raster_height()
+{
+    return program ? program->window.raster().Height() : 0;
+}
 EMSCRIPTEN_KEEPALIVE const core::Pixel *kmv_raster_rgba()
 {
     return program ? program->window.raster().pixels() : nullptr;

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -142,8 +142,8 @@ TEST_F(CommandsOnAFakeWindow, DrawMakesTheFieldsEditableInOrderThenDrawsAndAdvan
     // DrawGraph comes next: it shows the picture first, and the description follows the drawing.
     EXPECT_EQ(window.log[4], "picture Show");
     EXPECT_EQ(window.log.back(), "Describe");
-    EXPECT_EQ(window.WindowSteps(), (Steps{editable[0], editable[1], editable[2], editable[3],
-                                           "Describe"}));
+    EXPECT_EQ(window.WindowSteps(),
+              (Steps{editable[0], editable[1], editable[2], editable[3], "Describe"}));
     EXPECT_EQ(window.readOnly, (std::array<bool, 4>{}));
     EXPECT_EQ(index, 1);
     ASSERT_EQ(commands.Graphs().size(), 1u);
@@ -181,7 +181,7 @@ struct WrongInputCase {
 void PrintTo(const WrongInputCase &c, std::ostream *os) { *os << c.name; }
 
 class FakeWrongInput : public CommandsOnAFakeWindow,
-                   public testing::WithParamInterface<WrongInputCase> {};
+                       public testing::WithParamInterface<WrongInputCase> {};
 
 TEST_P(FakeWrongInput, FocusesTheFieldThenShowsItsMessageAndDrawsNothing)
 {
@@ -192,9 +192,9 @@ TEST_P(FakeWrongInput, FocusesTheFieldThenShowsItsMessageAndDrawsNothing)
 
     commands.Draw();
 
-    EXPECT_EQ(window.log, (Steps{"Editable Edit1", "Editable Edit2", "Editable Edit3",
-                                 "Editable Edit5", "Focus " + Name(c.field),
-                                 std::string("Message ") + c.message}));
+    EXPECT_EQ(window.log,
+              (Steps{"Editable Edit1", "Editable Edit2", "Editable Edit3", "Editable Edit5",
+                     "Focus " + Name(c.field), std::string("Message ") + c.message}));
     EXPECT_EQ(index, 5);
     EXPECT_TRUE(commands.Graphs().empty());
     EXPECT_EQ(window.texts, c.texts);
@@ -203,21 +203,22 @@ TEST_P(FakeWrongInput, FocusesTheFieldThenShowsItsMessageAndDrawsNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FakeWrongInput,
     testing::Values(
-        WrongInputCase{"TBeforeEverything", {"0", "x", "", "0"}, InputField::Edit2,
-                       "Chybně zadaný údaj T"},
-        WrongInputCase{"FiBeforeA", {"0", "3", "", "5"}, InputField::Edit3, "Chybně zadaný údaj fi"},
-        WrongInputCase{"ABeforeTmax", {"0.99", "3", "1", "0"}, InputField::Edit1,
-                       "Chybně zadaný údaj a"},
-        WrongInputCase{"Tmax", {"2.5", "3", "1", "-5"}, InputField::Edit5,
-                       "Chybně zadaný údaj tmax"}),
+        WrongInputCase{
+            "TBeforeEverything", {"0", "x", "", "0"}, InputField::Edit2, "Chybně zadaný údaj T"},
+        WrongInputCase{
+            "FiBeforeA", {"0", "3", "", "5"}, InputField::Edit3, "Chybně zadaný údaj fi"},
+        WrongInputCase{
+            "ABeforeTmax", {"0.99", "3", "1", "0"}, InputField::Edit1, "Chybně zadaný údaj a"},
+        WrongInputCase{
+            "Tmax", {"2.5", "3", "1", "-5"}, InputField::Edit5, "Chybně zadaný údaj tmax"}),
     [](const testing::TestParamInfo<WrongInputCase> &c) { return std::string(c.param.name); });
 
 TEST_F(CommandsOnAFakeWindow, AFaultInReadingStopsTheDrawBeforeThePicture)
 {
     window.texts[Slot(InputField::Edit2)] = "1e-4940";
     EXPECT_THROW(commands.Draw(), core::FloatFault);
-    EXPECT_EQ(window.log, (Steps{"Editable Edit1", "Editable Edit2", "Editable Edit3",
-                                 "Editable Edit5"}));
+    EXPECT_EQ(window.log,
+              (Steps{"Editable Edit1", "Editable Edit2", "Editable Edit3", "Editable Edit5"}));
     EXPECT_EQ(index, 0);
 }
 
@@ -233,7 +234,8 @@ struct NewInputCase {
 
 void PrintTo(const NewInputCase &c, std::ostream *os) { *os << c.name; }
 
-class FakeNewInput : public CommandsOnAFakeWindow, public testing::WithParamInterface<NewInputCase> {};
+class FakeNewInput : public CommandsOnAFakeWindow,
+                     public testing::WithParamInterface<NewInputCase> {};
 
 TEST_P(FakeNewInput, LocksTheOtherFieldsEmptiesItsOwnFocusesItAndAdvancesTheColour)
 {
@@ -248,17 +250,16 @@ TEST_P(FakeNewInput, LocksTheOtherFieldsEmptiesItsOwnFocusesItAndAdvancesTheColo
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FakeNewInput,
-    testing::Values(
-        NewInputCase{"NewPeriod",
-                     &core::MainWindowCommands::NewPeriod,
-                     {"ReadOnly Edit1", "ReadOnly Edit3", "SetText Edit2 \"\"", "ReadOnly Edit5",
-                      "Focus Edit2"},
-                     {true, false, true, true}},
-        NewInputCase{"NewPhase",
-                     &core::MainWindowCommands::NewPhase,
-                     {"ReadOnly Edit1", "ReadOnly Edit2", "SetText Edit3 \"\"", "ReadOnly Edit5",
-                      "Focus Edit3"},
-                     {true, true, false, true}}),
+    testing::Values(NewInputCase{"NewPeriod",
+                                 &core::MainWindowCommands::NewPeriod,
+                                 {"ReadOnly Edit1", "ReadOnly Edit3", "SetText Edit2 \"\"",
+                                  "ReadOnly Edit5", "Focus Edit2"},
+                                 {true, false, true, true}},
+                    NewInputCase{"NewPhase",
+                                 &core::MainWindowCommands::NewPhase,
+                                 {"ReadOnly Edit1", "ReadOnly Edit2", "SetText Edit3 \"\"",
+                                  "ReadOnly Edit5", "Focus Edit3"},
+                                 {true, true, false, true}}),
     [](const testing::TestParamInfo<NewInputCase> &c) { return std::string(c.param.name); });
 
 TEST_F(CommandsOnAFakeWindow, TheColourIndexWrapsAtTheTopOfItsRange)
@@ -304,9 +305,10 @@ TEST_P(FakeErase, WhitensHidesEmptiesFocusesAndResetsTheColour)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FakeErase,
-    testing::Values(EraseCase{"AsLaidOut", {797, 566}, 625, 433, "picture FillRect 0 0 797 566"},
-                    EraseCase{"ScreenAtScale2", {797, 566}, 1250, 866, "picture FillRect 0 0 1250 866"},
-                    EraseCase{"WindowMadeSmall", {300, 200}, 625, 433, "picture FillRect 0 0 625 433"}),
+    testing::Values(
+        EraseCase{"AsLaidOut", {797, 566}, 625, 433, "picture FillRect 0 0 797 566"},
+        EraseCase{"ScreenAtScale2", {797, 566}, 1250, 866, "picture FillRect 0 0 1250 866"},
+        EraseCase{"WindowMadeSmall", {300, 200}, 625, 433, "picture FillRect 0 0 625 433"}),
     [](const testing::TestParamInfo<EraseCase> &c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -326,7 +328,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
 
-class FakeCloseQuery : public CommandsOnAFakeWindow, public testing::WithParamInterface<CloseCase> {};
+class FakeCloseQuery : public CommandsOnAFakeWindow,
+                       public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(FakeCloseQuery, AsksTheQuestionAndOnlyYesLetsTheWindowClose)
 {
@@ -335,14 +338,12 @@ TEST_P(FakeCloseQuery, AsksTheQuestionAndOnlyYesLetsTheWindowClose)
     EXPECT_EQ(window.log, Steps{"Ask Opravdu chcete skončit?"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FakeCloseQuery,
-                         testing::Values(CloseCase{"Yes", CloseAnswer::Yes, true},
-                                         CloseCase{"No", CloseAnswer::No, false},
-                                         CloseCase{"DialogClosedByItsCloseBox",
-                                                   CloseAnswer::Dismissed, false}),
-                         [](const testing::TestParamInfo<CloseCase> &c) {
-                             return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FakeCloseQuery,
+    testing::Values(CloseCase{"Yes", CloseAnswer::Yes, true},
+                    CloseCase{"No", CloseAnswer::No, false},
+                    CloseCase{"DialogClosedByItsCloseBox", CloseAnswer::Dismissed, false}),
+    [](const testing::TestParamInfo<CloseCase> &c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // What the picture's description says
@@ -366,10 +367,12 @@ TEST_F(CommandsOnAFakeWindow, TheDescriptionListsEveryGraphSinceTheLastErase)
     const std::string two = window.description;
     EXPECT_TRUE(Contains(two, "Počet grafů: 2.")) << two;
     EXPECT_TRUE(Contains(two, "Graf 1: barva černá, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), "
-                              "tmax = 5 s.")) << two;
+                              "tmax = 5 s."))
+        << two;
     // The new period advanced the colour: the second graph is green.
     EXPECT_TRUE(Contains(two, "Graf 2: barva zelená, a = 2.5 j, T = 1.5 s, fi = 1 (v násobcích "
-                              "pi), tmax = 5 s.")) << two;
+                              "pi), tmax = 5 s."))
+        << two;
     EXPECT_FALSE(Contains(two, "prázdný")) << two;
 
     commands.Erase();
@@ -382,15 +385,16 @@ TEST_F(CommandsOnAFakeWindow, TheDescriptionGivesTheTextsAsTyped)
     window.texts = {"2.50", "3.", " 1", "5e0"};
     commands.Draw();
     EXPECT_TRUE(Contains(window.description, "a = 2.50 j, T = 3. s, fi =  1 (v násobcích pi), "
-                                             "tmax = 5e0 s.")) << window.description;
+                                             "tmax = 5e0 s."))
+        << window.description;
 }
 
 TEST_F(CommandsOnAFakeWindow, TheDescriptionShortensVeryLongTexts)
 {
     window.texts = {"2." + std::string(99998, '5'), "3", "1", "5"};
     commands.Draw();
-    EXPECT_TRUE(Contains(window.description, "a = 2." + std::string(30, '5') +
-                                                 "… (celkem 100000 znaků) j, T = 3 s"))
+    EXPECT_TRUE(Contains(window.description,
+                         "a = 2." + std::string(30, '5') + "… (celkem 100000 znaků) j, T = 3 s"))
         << window.description;
     EXPECT_LT(window.description.size(), 1000u);
 }
@@ -422,7 +426,7 @@ struct FaultCase {
 void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
 
 class FakeDescriptionAfterAFault : public CommandsOnAFakeWindow,
-                               public testing::WithParamInterface<FaultCase> {};
+                                   public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FakeDescriptionAfterAFault, IsKeptCurrentAndSaysTheDrawingWasInterrupted)
 {
@@ -443,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ColorNames, EveryGraphColourHasItsCzechName)
 {
-    const char *const names[] = {"černá", "červená", "zelená", "modrá", "žlutá",
+    const char *const names[] = {"černá", "červená", "zelená",    "modrá",    "žlutá",
                                  "šedá",  "fialová", "kaštanová", "purpurová"};
     for (std::int32_t i = 0; i < 9; ++i)
         EXPECT_EQ(core::ColorName(core::GraphColors(i)), names[i]) << i;

@@ -32,15 +32,24 @@ struct Accepted {
 
 // Texts the decimal conversion takes, and the 80-bit value each one denotes.
 const Accepted kAccepted[] = {
-    {"2.5", Bits(0x4000, 0xA000000000000000)},   {" 2.5", Bits(0x4000, 0xA000000000000000)},
-    {"   3", Bits(0x4000, 0xC000000000000000)},  {".5", Bits(0x3FFE, 0x8000000000000000)},
-    {"1.", Bits(0x3FFF, 0x8000000000000000)},    {"+1", Bits(0x3FFF, 0x8000000000000000)},
-    {"1e1", Bits(0x4002, 0xA000000000000000)},   {"1E+1", Bits(0x4002, 0xA000000000000000)},
-    {"10e-1", Bits(0x3FFF, 0x8000000000000000)}, {"-3", Bits(0xC000, 0xC000000000000000)},
-    {"0.1", Bits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},   {"12", Bits(0x4002, 0xC000000000000000)},
-    {".", Bits(0, 0)},                           {"+.", Bits(0, 0)},
-    {"e5", Bits(0, 0)},                          {"-e5", Bits(0x8000, 0)},
-    {".e1", Bits(0, 0)},                         {"00012.50000", Bits(0x4002, 0xC800000000000000)},
+    {"2.5", Bits(0x4000, 0xA000000000000000)},
+    {" 2.5", Bits(0x4000, 0xA000000000000000)},
+    {"   3", Bits(0x4000, 0xC000000000000000)},
+    {".5", Bits(0x3FFE, 0x8000000000000000)},
+    {"1.", Bits(0x3FFF, 0x8000000000000000)},
+    {"+1", Bits(0x3FFF, 0x8000000000000000)},
+    {"1e1", Bits(0x4002, 0xA000000000000000)},
+    {"1E+1", Bits(0x4002, 0xA000000000000000)},
+    {"10e-1", Bits(0x3FFF, 0x8000000000000000)},
+    {"-3", Bits(0xC000, 0xC000000000000000)},
+    {"0.1", Bits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
+    {"12", Bits(0x4002, 0xC000000000000000)},
+    {".", Bits(0, 0)},
+    {"+.", Bits(0, 0)},
+    {"e5", Bits(0, 0)},
+    {"-e5", Bits(0x8000, 0)},
+    {".e1", Bits(0, 0)},
+    {"00012.50000", Bits(0x4002, 0xC800000000000000)},
     {"1e0004", Bits(0x400C, 0x9C40000000000000)},
     {"6.283185307179586477", Bits(0x4001, 0xC90FDAA22168C235)},
     {"1.18973149535723176502e4932", kMax},
@@ -52,10 +61,39 @@ const Accepted kAccepted[] = {
 
 // Texts the conversion refuses: nothing before or after the number but leading blanks.
 const char *const kRejected[] = {
-    "",     "   ",   "-",    "+",     "2,5",    "2.5 ",   "\t2.5", "\n2",   "1e",
-    "1e+",  "1e-",   "1.5.2", "--1",  "+-1",    "$10",    "1 e5",  "1e5.5", "1e5e5",
-    "inf",  "nan",   "INF",  "0x10",  "1_000",  "e",      "-.e",   "1e4933",
-    "1.2e4932", "-1e99999999999999999999", "\xc2\xa0" "1", "1\xe2\x80\xaf" "0", "\xd9\xa1",
+    "",
+    "   ",
+    "-",
+    "+",
+    "2,5",
+    "2.5 ",
+    "\t2.5",
+    "\n2",
+    "1e",
+    "1e+",
+    "1e-",
+    "1.5.2",
+    "--1",
+    "+-1",
+    "$10",
+    "1 e5",
+    "1e5.5",
+    "1e5e5",
+    "inf",
+    "nan",
+    "INF",
+    "0x10",
+    "1_000",
+    "e",
+    "-.e",
+    "1e4933",
+    "1.2e4932",
+    "-1e99999999999999999999",
+    "\xc2\xa0"
+    "1",
+    "1\xe2\x80\xaf"
+    "0",
+    "\xd9\xa1",
 };
 
 TEST(TextToFloat, AcceptsTheGrammarWithCorrectlyRoundedValues)
@@ -106,8 +144,8 @@ public:
         if (std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8"))
             return;
         const std::string dir = ::testing::TempDir() + "kmitavka-locale";
-        const std::string command = "mkdir -p '" + dir + "' && localedef -i cs_CZ -f UTF-8 '" + dir +
-                                    "/cs_CZ.UTF-8' >/dev/null 2>&1";
+        const std::string command = "mkdir -p '" + dir + "' && localedef -i cs_CZ -f UTF-8 '" +
+                                    dir + "/cs_CZ.UTF-8' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             return;
         setenv("LOCPATH", dir.c_str(), 1);
@@ -155,16 +193,19 @@ TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
     const FaultCase cases[] = {
         {"add overflow", [] { return core::Add(kMax, kMax); }, FloatFault::Kind::Overflow},
         {"sub overflow", [] { return core::Sub(-kMax, kMax); }, FloatFault::Kind::Overflow},
-        {"mul overflow", [] { return core::Mul(kMax, core::FromInt64(2)); }, FloatFault::Kind::Overflow},
+        {"mul overflow", [] { return core::Mul(kMax, core::FromInt64(2)); },
+         FloatFault::Kind::Overflow},
         {"div overflow", [] { return core::Div(kMax, kHalf); }, FloatFault::Kind::Overflow},
         {"div by denormal",
          [] { return core::Div(Bits(0x4001, 0xC8F5C28F5C28F5C3), Bits(0, 0x0000000663278E62)); },
          FloatFault::Kind::Overflow},
-        {"div by kZero", [] { return core::Div(core::FromInt64(1), kZero); }, FloatFault::Kind::ZeroDivide},
+        {"div by kZero", [] { return core::Div(core::FromInt64(1), kZero); },
+         FloatFault::Kind::ZeroDivide},
         {"kZero by kZero", [] { return core::Div(kZero, kZero); }, FloatFault::Kind::Invalid},
         {"infinity minus infinity", [] { return core::Sub(kInfinity, kInfinity); },
          FloatFault::Kind::Invalid},
-        {"kZero times infinity", [] { return core::Mul(kZero, kInfinity); }, FloatFault::Kind::Invalid},
+        {"kZero times infinity", [] { return core::Mul(kZero, kInfinity); },
+         FloatFault::Kind::Invalid},
         {"infinity by infinity", [] { return core::Div(kInfinity, -kInfinity); },
          FloatFault::Kind::Invalid},
     };
@@ -220,12 +261,18 @@ TEST(Round, TiesGoToTheEvenNeighbour)
     const struct {
         Extended in;
         std::int64_t out;
-    } cases[] = {{Bits(0x3FFE, 0x8000000000000000), 0},  {Bits(0x3FFF, 0xC000000000000000), 2},
-                 {Bits(0x4000, 0xA000000000000000), 2},  {Bits(0x4000, 0xE000000000000000), 4},
-                 {Bits(0xC000, 0xA000000000000000), -2}, {Bits(0xC000, 0xE000000000000000), -4},
-                 {Bits(0x4000, 0x9FFE5C91D14E3BCD), 2},  {Bits(0x4006, 0xD780000000000000), 216},
-                 {Bits(0x4006, 0xD880000000000000), 216}, {-kTwoTo63, INT64_MIN},
-                 {Bits(0x3FFE, 0x8000000000000001), 1},  {Bits(0x3FFD, 0xFFFFFFFFFFFFFFFF), 0},
+    } cases[] = {{Bits(0x3FFE, 0x8000000000000000), 0},
+                 {Bits(0x3FFF, 0xC000000000000000), 2},
+                 {Bits(0x4000, 0xA000000000000000), 2},
+                 {Bits(0x4000, 0xE000000000000000), 4},
+                 {Bits(0xC000, 0xA000000000000000), -2},
+                 {Bits(0xC000, 0xE000000000000000), -4},
+                 {Bits(0x4000, 0x9FFE5C91D14E3BCD), 2},
+                 {Bits(0x4006, 0xD780000000000000), 216},
+                 {Bits(0x4006, 0xD880000000000000), 216},
+                 {-kTwoTo63, INT64_MIN},
+                 {Bits(0x3FFE, 0x8000000000000001), 1},
+                 {Bits(0x3FFD, 0xFFFFFFFFFFFFFFFF), 0},
                  {Bits(0x403D, 0xFFFFFFFFFFFFFFFD), INT64_MAX - 1}}; // 2^63 - 1.5
     for (const auto &c : cases) {
         SCOPED_TRACE(c.out);
@@ -243,7 +290,9 @@ TEST(TruncAndRound, ValuesOutsideInt64AreInvalid)
                                 Bits(0xC03E, 0x8000000000000001), // -(2^63 + 1)
                                 Bits(0x403E, 0x8AC7230489E80000), // 1e19
                                 Bits(0xC062, 0xC9F2C9CD04674EDF), // -1e30
-                                kInfinity, -kInfinity, kQuietNaN};
+                                kInfinity,
+                                -kInfinity,
+                                kQuietNaN};
     for (Extended x : outside) {
         SCOPED_TRACE(x.signExponent);
         try {
@@ -313,10 +362,10 @@ TEST(WholeNumberToText, PlainBelow10To15ExponentFormFromThereOn)
         {1200000000000000000, ".", "1.2E18"},
         {1200000000000000000, ",", "1,2E18"},
         {-1200000000000000000, ".", "-1.2E18"},
-        {1234567890123456, ".", "1.23456789012346E15"},  // 16th digit 6 rounds up
-        {1234567890123454, ".", "1.23456789012345E15"},  // 4 rounds down
-        {1000000000000005, ".", "1.00000000000001E15"},  // a half rounds up
-        {9999999999999999, ".", "1E16"},                 // carry into a new digit
+        {1234567890123456, ".", "1.23456789012346E15"}, // 16th digit 6 rounds up
+        {1234567890123454, ".", "1.23456789012345E15"}, // 4 rounds down
+        {1000000000000005, ".", "1.00000000000001E15"}, // a half rounds up
+        {9999999999999999, ".", "1E16"},                // carry into a new digit
         {INT64_MAX, ".", "9.22337203685478E18"},
         {INT64_MIN, ".", "-9.22337203685478E18"},
         {9216000000000000000, ".", "9.216E18"},

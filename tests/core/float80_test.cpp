@@ -49,8 +49,8 @@ constexpr Float80 kIndefinite = Bits(0xFFFF, 0xC000000000000000);
 
 enum class Op { Add, Sub, Mul, Div };
 
-constexpr unsigned I = f80::kInvalid, Z = f80::kZeroDivide, O = f80::kOverflow,
-                   U = f80::kUnderflow, P = f80::kInexact;
+constexpr unsigned I = f80::kInvalid, Z = f80::kZeroDivide, O = f80::kOverflow, U = f80::kUnderflow,
+                   P = f80::kInexact;
 
 struct Case {
     const char *what;
@@ -80,7 +80,8 @@ const Case kCases[] = {
      kMinusInfinity, O | P},
     {"max + half an ulp is a tie, to the even neighbour: it overflows", Op::Add, kMax,
      Bits(0x7FBE, 0x8000000000000000), kInfinity, O | P},
-    {"max + less than half an ulp is max", Op::Add, kMax, Bits(0x7FBD, 0xFFFFFFFFFFFFFFFF), kMax, P},
+    {"max + less than half an ulp is max", Op::Add, kMax, Bits(0x7FBD, 0xFFFFFFFFFFFFFFFF), kMax,
+     P},
     {"1 / 3", Op::Div, kOne, kThree, Bits(0x3FFD, 0xAAAAAAAAAAAAAAAB), P},
     {"2 / 3", Op::Div, kTwo, kThree, Bits(0x3FFE, 0xAAAAAAAAAAAAAAAB), P},
     {"3 / 2 is exact", Op::Div, kThree, kTwo, kOneAndHalf, 0},
@@ -95,7 +96,8 @@ const Case kCases[] = {
     {"1 / infinity is 0", Op::Div, kOne, kMinusInfinity, kMinusZero, 0},
     {"the smallest normal halved is an exact denormal", Op::Mul, kMinNormal, kHalf,
      Bits(0, 0x4000000000000000), 0},
-    {"half the smallest denormal is a tie, to the even 0", Op::Mul, kDenormMin, kHalf, kZero, U | P},
+    {"half the smallest denormal is a tie, to the even 0", Op::Mul, kDenormMin, kHalf, kZero,
+     U | P},
     {"one and a half smallest denormals is a tie, to the even 2", Op::Mul, kDenormMin, kOneAndHalf,
      Bits(0, 2), U | P},
     {"just below the smallest normal before rounding, not tiny after it", Op::Mul,
@@ -186,7 +188,7 @@ TEST(Float80, ComparisonsOrderByValue)
         {kInfinity, kInfinity, f80::Order::Equal},
         {kIndefinite, kIndefinite, f80::Order::Unordered},
         {kOne, Bits(0x7FFF, 0x8000000000000001), f80::Order::Unordered},
-        {Bits(0, 0x8000000000000000), kMinNormal, f80::Order::Equal}, // pseudo-denormal
+        {Bits(0, 0x8000000000000000), kMinNormal, f80::Order::Equal},    // pseudo-denormal
         {Bits(0x3FFF, 0x4000000000000000), kOne, f80::Order::Unordered}, // unnormal
     };
     for (const auto &c : cases) {
@@ -275,7 +277,8 @@ TEST(Float80, RoundingToIntegralValues)
     __extension__ typedef __int128 Int128;
     Int128 out = 0;
     unsigned flags = 0;
-    EXPECT_TRUE(f80::TruncToInt128(Bits(0xC045, 0xC000000000000001), out, flags)); // -(3*2^69 + 2^7)
+    EXPECT_TRUE(
+        f80::TruncToInt128(Bits(0xC045, 0xC000000000000001), out, flags)); // -(3*2^69 + 2^7)
     EXPECT_TRUE(out == -((Int128{3} << 69) + 128));
     EXPECT_FALSE(f80::TruncToInt128(Bits(0x407E, 0x8000000000000000), out, flags)); // 2^127
     EXPECT_EQ(flags, f80::kInvalid);

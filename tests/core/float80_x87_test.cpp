@@ -81,18 +81,30 @@ TEST(Float80AgainstX87, BoundaryCases)
     const struct {
         Float80 x, y;
     } cases[] = {
-        {Float80::FromBits(false, 1, 0x8000000000000001), Float80::FromBits(false, 0x3FFE, 0xFFFFFFFFFFFFFFFE)},
-        {Float80::FromBits(false, 1, 0x8000000000000000), Float80::FromBits(false, 0x3FFE, 0xFFFFFFFFFFFFFFFF)},
-        {Float80::FromBits(false, 1, 0xFFFFFFFFFFFFFFFF), Float80::FromBits(false, 0x3FFE, 0x8000000000000000)},
-        {Float80::FromBits(false, 2, 0xFFFFFFFFFFFFFFFF), Float80::FromBits(false, 0x3FFD, 0x8000000000000001)},
-        {Float80::FromBits(false, 0x7FFE, 0xFFFFFFFFFFFFFFFF), Float80::FromBits(false, 0x3FFF, 0x8000000000000001)},
-        {Float80::FromBits(false, 0x7FFE, 0xFFFFFFFFFFFFFFFF), Float80::FromBits(false, 0x7FBE, 0x8000000000000000)},
-        {Float80::FromBits(false, 0x7FFE, 0xFFFFFFFFFFFFFFFF), Float80::FromBits(false, 0x7FBE, 0x7FFFFFFFFFFFFFFF)},
-        {Float80::FromBits(false, 0x3FFF, 0x8000000000000001), Float80::FromBits(false, 0x3FBF, 0x8000000000000000)},
-        {Float80::FromBits(false, 0x3FFF, 0x8000000000000000), Float80::FromBits(true, 0x3FBF, 0x8000000000000000)},
-        {Float80::FromBits(false, 0, 0x0000000000000001), Float80::FromBits(false, 0x3FFE, 0x8000000000000000)},
-        {Float80::FromBits(false, 0, 0x0000000000000003), Float80::FromBits(false, 0x3FFE, 0x8000000000000000)},
-        {Float80::FromBits(false, 0, 0x7FFFFFFFFFFFFFFF), Float80::FromBits(false, 0, 0x0000000000000001)},
+        {Float80::FromBits(false, 1, 0x8000000000000001),
+         Float80::FromBits(false, 0x3FFE, 0xFFFFFFFFFFFFFFFE)},
+        {Float80::FromBits(false, 1, 0x8000000000000000),
+         Float80::FromBits(false, 0x3FFE, 0xFFFFFFFFFFFFFFFF)},
+        {Float80::FromBits(false, 1, 0xFFFFFFFFFFFFFFFF),
+         Float80::FromBits(false, 0x3FFE, 0x8000000000000000)},
+        {Float80::FromBits(false, 2, 0xFFFFFFFFFFFFFFFF),
+         Float80::FromBits(false, 0x3FFD, 0x8000000000000001)},
+        {Float80::FromBits(false, 0x7FFE, 0xFFFFFFFFFFFFFFFF),
+         Float80::FromBits(false, 0x3FFF, 0x8000000000000001)},
+        {Float80::FromBits(false, 0x7FFE, 0xFFFFFFFFFFFFFFFF),
+         Float80::FromBits(false, 0x7FBE, 0x8000000000000000)},
+        {Float80::FromBits(false, 0x7FFE, 0xFFFFFFFFFFFFFFFF),
+         Float80::FromBits(false, 0x7FBE, 0x7FFFFFFFFFFFFFFF)},
+        {Float80::FromBits(false, 0x3FFF, 0x8000000000000001),
+         Float80::FromBits(false, 0x3FBF, 0x8000000000000000)},
+        {Float80::FromBits(false, 0x3FFF, 0x8000000000000000),
+         Float80::FromBits(true, 0x3FBF, 0x8000000000000000)},
+        {Float80::FromBits(false, 0, 0x0000000000000001),
+         Float80::FromBits(false, 0x3FFE, 0x8000000000000000)},
+        {Float80::FromBits(false, 0, 0x0000000000000003),
+         Float80::FromBits(false, 0x3FFE, 0x8000000000000000)},
+        {Float80::FromBits(false, 0, 0x7FFFFFFFFFFFFFFF),
+         Float80::FromBits(false, 0, 0x0000000000000001)},
     };
     for (const auto &c : cases) {
         for (const Op op : {Op::Add, Op::Sub, Op::Mul, Op::Div}) {
@@ -201,7 +213,8 @@ TEST(Float80AgainstX87, FromIntegers)
         volatile long double native = static_cast<long double>(wv);
         const unsigned nativeFlags = X87Flags() & f80::kInexact;
         const Float80 got = f80::FromInt128(w, flags);
-        if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != (flags & f80::kInexact)) {
+        if (!SameBits(got, oracle::FromLongDouble(native)) ||
+            nativeFlags != (flags & f80::kInexact)) {
             ++failures;
             ADD_FAILURE() << "128-bit " << static_cast<double>(w) << ": " << Hex(got);
         }
@@ -217,12 +230,14 @@ TEST(Float80AgainstX87, ToInt64TruncAndRound)
     for (std::uint64_t n = 0; n < Pairs() && failures < 10; ++n) {
         Float80 x = sample.Operand();
         if (sample.Below(2) == 0) // mostly within and around the 64-bit range
-            x = Float80::FromBits(sample.Below(2) == 0, 0x3FFF - 3 + static_cast<int>(sample.Below(70)),
+            x = Float80::FromBits(sample.Below(2) == 0,
+                                  0x3FFF - 3 + static_cast<int>(sample.Below(70)),
                                   sample.Significand());
         if (sample.Below(8) == 0) // halves
-            x = Float80::FromBits(sample.Below(2) == 0, 0x3FFF + static_cast<int>(sample.Below(64)),
-                                  (sample.Significand() & ~(~std::uint64_t{0} >> 1 >> sample.Below(63))) |
-                                      (std::uint64_t{1} << 62 >> sample.Below(62)));
+            x = Float80::FromBits(
+                sample.Below(2) == 0, 0x3FFF + static_cast<int>(sample.Below(64)),
+                (sample.Significand() & ~(~std::uint64_t{0} >> 1 >> sample.Below(63))) |
+                    (std::uint64_t{1} << 62 >> sample.Below(62)));
         for (const auto mode : {f80::Rounding::TowardZero, f80::Rounding::NearestEven}) {
             const int cmode = mode == f80::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST;
             volatile long double a = oracle::ToLongDouble(x);
@@ -235,7 +250,8 @@ TEST(Float80AgainstX87, ToInt64TruncAndRound)
             unsigned flags = 0;
             const bool ok = f80::ToInt64(x, mode, got, flags);
             const bool nativeOk = (nativeFlags & f80::kInvalid) == 0;
-            if (ok != nativeOk || (ok && got != native) || nativeFlags != (flags & (f80::kInvalid | f80::kInexact))) {
+            if (ok != nativeOk || (ok && got != native) ||
+                nativeFlags != (flags & (f80::kInvalid | f80::kInexact))) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << (cmode == FE_TONEAREST ? " round " : " trunc ") << native
                               << " vs " << got;
@@ -251,7 +267,8 @@ TEST(Float80AgainstX87, RoundToIntegralAndTruncTo128)
     for (std::uint64_t n = 0; n < Pairs() && failures < 10; ++n) {
         Float80 x = sample.Operand();
         if (sample.Below(2) == 0)
-            x = Float80::FromBits(sample.Below(2) == 0, 0x3FFF - 3 + static_cast<int>(sample.Below(140)),
+            x = Float80::FromBits(sample.Below(2) == 0,
+                                  0x3FFF - 3 + static_cast<int>(sample.Below(140)),
                                   sample.Significand());
         const long double a = oracle::ToLongDouble(x);
         unsigned flags = 0;

@@ -26,7 +26,7 @@ core::TPlotParameters Params(const char *a, const char *T, const char *fi, const
 // What one drawing left on a recording canvas, sorted by the step that drew it.
 struct Drawn {
     std::vector<Operation> labels;
-    std::vector<Operation> curve;                // MoveTo then LineTo, with pen width 2
+    std::vector<Operation> curve;                      // MoveTo then LineTo, with pen width 2
     std::vector<std::pair<Operation, Operation>> grid; // MoveTo/LineTo pairs with a dotted pen
     std::optional<FloatFault::Kind> fault;
 };
@@ -123,7 +123,8 @@ TEST(DrawGraph, StartValuesLabelsGridAndCurve)
     ASSERT_FALSE(d.fault);
 
     const std::vector<std::tuple<int, int, std::string>> labels = {
-        {611, 221, "5"}, {10, 223, "0"}, {611, 196, "t"}, {10, 1, "y"}, {25, 5, "3"}, {25, 412, "-3"}};
+        {611, 221, "5"}, {10, 223, "0"}, {611, 196, "t"},
+        {10, 1, "y"},    {25, 5, "3"},   {25, 412, "-3"}};
     ASSERT_EQ(d.labels.size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(d.labels[i].x, std::get<0>(labels[i]));
@@ -142,8 +143,8 @@ TEST(DrawGraph, StartValuesLabelsGridAndCurve)
             EXPECT_EQ(d.curve[i].op, Op::LineTo);
         }
     }
-    const std::map<int, int> rows = {{0, 155},   {1, 158},   {20, 216}, {21, 219}, {100, 393},
-                                     {171, 306}, {322, 60},  {473, 396}, {624, 60}};
+    const std::map<int, int> rows = {{0, 155},   {1, 158},  {20, 216},  {21, 219}, {100, 393},
+                                     {171, 306}, {322, 60}, {473, 396}, {624, 60}};
     for (const auto &[column, row] : rows)
         EXPECT_EQ(d.curve[static_cast<std::size_t>(column)].y, row) << "column " << column;
 }
@@ -281,8 +282,8 @@ TEST(DrawGraph, GridLinesFollowTmaxAndA)
     EXPECT_EQ(LabelAt(seven, kYmaxLabel), "8");
     EXPECT_EQ(LabelAt(seven, kYminLabel), "-8");
     EXPECT_EQ(HorizontalGridRows(seven),
-              (std::vector<int>{421, 396, 370, 344, 318, 293, 267, 241, 216, 191, 165, 139, 114,
-                                88, 62, 36, 11}));
+              (std::vector<int>{421, 396, 370, 344, 318, 293, 267, 241, 216, 191, 165, 139, 114, 88,
+                                62, 36, 11}));
 }
 
 TEST(DrawGraph, LabelsShowTmaxAsTypedAndLargeRangesInExponentForm)
@@ -362,8 +363,8 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
 {
     const struct {
         const char *a, *tmax;
-    } inputs[] = {{"2.5", "5"}, {"1", "1"}, {"7", "700.5"}, {"250.3", "3000"}, {"1234", "1e4"},
-                  {"1", "604"}, {"1", "605"}, {"180", "1207.9"}};
+    } inputs[] = {{"2.5", "5"},    {"1", "1"},   {"7", "700.5"}, {"250.3", "3000"},
+                  {"1234", "1e4"}, {"1", "604"}, {"1", "605"},   {"180", "1207.9"}};
     for (const auto &in : inputs) {
         SCOPED_TRACE(std::string(in.a) + " " + in.tmax);
         const auto p = Params(in.a, "3", "1", in.tmax);

@@ -63,7 +63,7 @@ TEST(ReadPlotParameters, TheStartValuesGiveTheDerivedValues)
     const auto r = core::ReadPlotParameters("3", "1", "2.5", "5");
     ASSERT_TRUE(std::holds_alternative<core::TPlotParameters>(r));
     const auto &p = std::get<core::TPlotParameters>(r);
-    EXPECT_TRUE(SameBits(p.a, Bits(0x4000, 0xA000000000000000)));     // 2.5
+    EXPECT_TRUE(SameBits(p.a, Bits(0x4000, 0xA000000000000000))); // 2.5
     EXPECT_TRUE(SameBits(p.T, core::FromInt64(3)));
     EXPECT_TRUE(SameBits(p.fi, core::FromInt64(1)));
     EXPECT_TRUE(SameBits(p.tmax, core::FromInt64(5)));
@@ -77,8 +77,8 @@ TEST(ReadPlotParameters, TheStartValuesGiveTheDerivedValues)
 TEST(ReadPlotParameters, AcceptsTheBoundaryValues)
 {
     const Texts accepted[] = {
-        {"0.5", "1", "2.5", "5"}, {"3", "-0.5", "2.5", "5"}, {"3", "0", "2.5", "5"},
-        {"3", "12", "2.5", "5"},  {"3", ".", "2.5", "5"},     {"3", "1", "1", "5"},
+        {"0.5", "1", "2.5", "5"},  {"3", "-0.5", "2.5", "5"},  {"3", "0", "2.5", "5"},
+        {"3", "12", "2.5", "5"},   {"3", ".", "2.5", "5"},     {"3", "1", "1", "5"},
         {" 3", "+1", "1e0", ".5"}, {"1e-4930", "1", "1", "1"},
     };
     for (const auto &t : accepted) {
@@ -107,7 +107,7 @@ TEST(ReadPlotParameters, DerivedValuesBeyondTheRangeAreAnOverflowFault)
         {"1e-4940", "1", "2.5", "5"}, // om = 2*pi / T
         {"3", "1e4932", "2.5", "5"},  // phase = fi * pi
         {"3", "-1e4932", "2.5", "5"},
-        {"3", "1", "1e4932", "5"},    // a*0.2 + a
+        {"3", "1", "1e4932", "5"}, // a*0.2 + a
     };
     for (const auto &t : overflowing) {
         SCOPED_TRACE(std::string(t.T) + "|" + t.fi + "|" + t.a);

@@ -64,14 +64,20 @@ TEST(RasterPixels, AreRgbaBytesInMemoryOrderWithAlpha255)
     EXPECT_EQ(bytes[1], 0x34);
     EXPECT_EQ(bytes[2], 0x56);
     EXPECT_EQ(bytes[3], 0xFF);
-    for (Color c : {Black, White, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, 0xABCDEFu})
+    for (Color c :
+         {Black, White, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, 0xABCDEFu})
         EXPECT_EQ(ColorOf(core::PixelOf(c)), c);
 }
 
 TEST(Raster, IsCreatedWhiteByItsFirstUseAtTheSizeItIsGiven)
 {
     int asked = 0;
-    Raster raster([&] { ++asked; return core::RasterGeometry{40, 30, 96}; }, Black);
+    Raster raster(
+        [&] {
+            ++asked;
+            return core::RasterGeometry{40, 30, 96};
+        },
+        Black);
     EXPECT_FALSE(raster.hasRaster());
     EXPECT_EQ(raster.pixels(), nullptr);
     EXPECT_EQ(raster.Width(), 40);
@@ -116,9 +122,9 @@ TEST(Raster, LinesLeaveOutTheirEndPointInEveryDirection)
 {
     const struct {
         Point from, to;
-    } lines[] = {{{2, 2}, {10, 2}},   {{10, 15}, {3, 15}}, {{12, 3}, {12, 11}}, {{7, 17}, {7, 1}},
-                 {{4, 4}, {9, 9}},    {{15, 15}, {10, 10}}, {{3, 12}, {8, 7}},  {{16, 2}, {11, 7}},
-                 {{5, 5}, {6, 5}}};
+    } lines[] = {{{2, 2}, {10, 2}}, {{10, 15}, {3, 15}}, {{12, 3}, {12, 11}},
+                 {{7, 17}, {7, 1}}, {{4, 4}, {9, 9}},    {{15, 15}, {10, 10}},
+                 {{3, 12}, {8, 7}}, {{16, 2}, {11, 7}},  {{5, 5}, {6, 5}}};
     for (const auto &l : lines) {
         SCOPED_TRACE(std::to_string(l.from.x) + "," + std::to_string(l.from.y) + " to " +
                      std::to_string(l.to.x) + "," + std::to_string(l.to.y));
@@ -164,10 +170,10 @@ TEST(Raster, WidePenCoversThePixelBeforeTheLineAcrossItsMainDirection)
 {
     const struct {
         Point from, to;
-        Point besideStep; // where the second pixel lies
-    } lines[] = {{{3, 10}, {12, 10}, {0, -1}},  // flat: the row above
+        Point besideStep;                      // where the second pixel lies
+    } lines[] = {{{3, 10}, {12, 10}, {0, -1}}, // flat: the row above
                  {{12, 10}, {3, 10}, {0, -1}},
-                 {{10, 3}, {10, 12}, {-1, 0}},  // steep: the column to the left
+                 {{10, 3}, {10, 12}, {-1, 0}}, // steep: the column to the left
                  {{3, 5}, {15, 9}, {0, -1}},
                  {{6, 3}, {9, 15}, {-1, 0}}};
     for (const auto &l : lines) {
@@ -198,9 +204,9 @@ TEST(Raster, DottedLinesAreOneDotAndTwoGapsInTheBrushColourFromTheirStart)
     // counted from its start, is a dot when n % 3 == 0 and a gap in the brush colour otherwise.
     const struct {
         Point from, to;
-    } lines[] = {{{0, 4}, {59, 4}},   {{58, 4}, {1, 4}},   {{7, 0}, {7, 30}},
-                 {{9, 29}, {9, 2}},   {{2, 3}, {27, 28}},  {{40, 2}, {14, 28}},
-                 {{-4, 6}, {30, 6}},  {{11, -7}, {11, 25}}, {{-5, -3}, {20, 22}}};
+    } lines[] = {{{0, 4}, {59, 4}},  {{58, 4}, {1, 4}},    {{7, 0}, {7, 30}},
+                 {{9, 29}, {9, 2}},  {{2, 3}, {27, 28}},   {{40, 2}, {14, 28}},
+                 {{-4, 6}, {30, 6}}, {{11, -7}, {11, 25}}, {{-5, -3}, {20, 22}}};
     for (const auto &l : lines) {
         SCOPED_TRACE(std::to_string(l.from.x) + "," + std::to_string(l.from.y));
         auto raster = MakeRaster(60, 31);
@@ -302,8 +308,7 @@ TEST(Raster, EveryPenAndDirectionPaintsTheLinesPixelsByDefinition)
                 raster.SetPenColor(pen);
                 raster.SetBrushColor(brush);
                 raster.LineTo(to.x, to.y);
-                ReferenceLine(expected, W, H, at, to, width, style == PenStyle::Dotted, pen,
-                              brush);
+                ReferenceLine(expected, W, H, at, to, width, style == PenStyle::Dotted, pen, brush);
                 at = to;
                 if (i % 7 == 0) { // and some lines from a point set by MoveTo
                     at = {coord(rng) / 2 + 5, coord(rng) / 2 + 3};
@@ -337,12 +342,9 @@ TEST(Raster, FillRectangleFillsItsHalfOpenAreaInsideTheRaster)
     const struct {
         int left, top, right, bottom;
         int l, t, r, b; // the part that must be filled
-    } cases[] = {{2, 3, 7, 5, 2, 3, 7, 5},
-                 {-5, -5, 4, 3, 0, 0, 4, 3},
-                 {0, 0, 797, 566, 0, 0, 20, 10},
-                 {15, 8, 40, 40, 15, 8, 20, 10},
-                 {5, 5, 5, 9, 0, 0, 0, 0},
-                 {6, 4, 3, 8, 0, 0, 0, 0},
+    } cases[] = {{2, 3, 7, 5, 2, 3, 7, 5},       {-5, -5, 4, 3, 0, 0, 4, 3},
+                 {0, 0, 797, 566, 0, 0, 20, 10}, {15, 8, 40, 40, 15, 8, 20, 10},
+                 {5, 5, 5, 9, 0, 0, 0, 0},       {6, 4, 3, 8, 0, 0, 0, 0},
                  {25, 2, 30, 4, 0, 0, 0, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + "," +

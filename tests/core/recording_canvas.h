@@ -10,14 +10,25 @@
 
 namespace testing_support {
 
-enum class Op { Show, Hide, PenColor, PenStyle, PenWidth, FontSize, FontColor, BrushColor,
-                MoveTo, LineTo, TextOut, FillRect };
+enum class Op {
+    Show,
+    Hide,
+    PenColor,
+    PenStyle,
+    PenWidth,
+    FontSize,
+    FontColor,
+    BrushColor,
+    MoveTo,
+    LineTo,
+    TextOut,
+    FillRect
+};
 
 struct Operation {
     Operation(Op o, int px = 0, int py = 0, int pr = 0, int pb = 0, std::string t = {})
         : op(o), x(px), y(py), right(pr), bottom(pb), text(std::move(t))
-    {
-    }
+    {}
     Op op;
     int x, y, right, bottom; // points; or a setting's value in x
     std::string text;
@@ -45,7 +56,10 @@ public:
     {
         ops.push_back({Op::TextOut, x, y, 0, 0, std::string(t)});
     }
-    void FillRect(int l, int t, int r, int b) override { ops.push_back({Op::FillRect, l, t, r, b}); }
+    void FillRect(int l, int t, int r, int b) override
+    {
+        ops.push_back({Op::FillRect, l, t, r, b});
+    }
 
     std::vector<Operation> of(Op op) const
     {

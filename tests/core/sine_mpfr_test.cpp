@@ -173,8 +173,10 @@ TEST_F(SineAgainstMpfr, EveryBinadeUpTo2To63)
     for (int i = 0; i < 50000; ++i) {
         const int ones = random.Between(1, 64);
         const std::uint64_t pattern = ones == 64 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> ones);
-        const std::uint64_t significand = (random.Next() & 1) != 0 ? pattern : pattern | (random.Next() & 0xFF);
-        Check(Float80::FromBits(false, random.Between(kBias - 33, kBias + 62), significand | kTop), counts);
+        const std::uint64_t significand =
+            (random.Next() & 1) != 0 ? pattern : pattern | (random.Next() & 0xFF);
+        Check(Float80::FromBits(false, random.Between(kBias - 33, kBias + 62), significand | kTop),
+              counts);
     }
     Report("every binade", counts);
     EXPECT_EQ(counts.wrong, 0);
@@ -248,10 +250,11 @@ TEST_F(SineAgainstMpfr, CarefulStageAtEveryPrecision)
             ++decided;
             const Float80 expected = Reference(x, wide_, narrow_, argument_);
             EXPECT_TRUE(SameBits(result, expected))
-                << words << " words, sin " << Bits(x) << ": " << Bits(result) << ", correctly rounded "
-                << Bits(expected);
+                << words << " words, sin " << Bits(x) << ": " << Bits(result)
+                << ", correctly rounded " << Bits(expected);
         }
-        std::printf("careful stage, %d words: decided %ld of %zu\n", words, decided, arguments.size());
+        std::printf("careful stage, %d words: decided %ld of %zu\n", words, decided,
+                    arguments.size());
         if (words == 16) {
             EXPECT_EQ(decided, static_cast<long>(arguments.size()));
         }

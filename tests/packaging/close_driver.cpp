@@ -82,9 +82,9 @@ private:
                        .arg(window->windowTitle())
                        .arg(window->width())
                        .arg(window->height()));
-            Report(QStringLiteral("application name=%1 desktop-file=%2")
-                       .arg(QCoreApplication::applicationName(),
-                            QGuiApplication::desktopFileName()));
+            Report(
+                QStringLiteral("application name=%1 desktop-file=%2")
+                    .arg(QCoreApplication::applicationName(), QGuiApplication::desktopFileName()));
             QStringList iconSizes;
             for (const QSize &size : window->windowIcon().availableSizes())
                 iconSizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -115,10 +115,7 @@ private:
     QTimer poll_;
 };
 
-void StartDriver()
-{
-    new Driver(QCoreApplication::instance());
-}
+void StartDriver() { new Driver(QCoreApplication::instance()); }
 
 } // namespace
 

@@ -133,16 +133,19 @@ TEST(DrawGraphOnRasterCanvas, QtTextChangesOnlyTheLabelCells)
         int x, y, w, h;
     };
     std::vector<Cell> cells;
-    core::Raster bare([] { return core::RasterGeometry{625, 433, 96}; }, core::colors::Black,
-                      [&](const core::TextRun &run) {
-                          QFont font(ui::DesignFontFamily());
-                          font.setPixelSize(qRound(run.points * run.dpi / 72.0));
-                          const QFontMetrics m(font);
-                          const QString s = QString::fromUtf8(run.text.data(),
-                                                              qsizetype(run.text.size()));
-                          cells.push_back({run.x, run.y, m.horizontalAdvance(s), m.height()});
-                          return cells.back().w;
-                      });
+    core::Raster bare(
+        [] {
+            return core::RasterGeometry{625, 433, 96};
+        },
+        core::colors::Black,
+        [&](const core::TextRun &run) {
+            QFont font(ui::DesignFontFamily());
+            font.setPixelSize(qRound(run.points * run.dpi / 72.0));
+            const QFontMetrics m(font);
+            const QString s = QString::fromUtf8(run.text.data(), qsizetype(run.text.size()));
+            cells.push_back({run.x, run.y, m.horizontalAdvance(s), m.height()});
+            return cells.back().w;
+        });
     auto canvas = MakeCanvas(625, 433);
     std::int32_t i1 = 0, i2 = 0;
     core::DrawGraph(bare, Params("2.5", "5"), "5", i1);

@@ -24,9 +24,9 @@ using testing_support::TypeInto;
 
 // How far a drawing got, as the picture shows it.
 enum class Drawn {
-    Nothing,    // the fault came while reading the fields: no raster at all
-    Labels,     // the labels, then the fault: no axes
-    NoGrid,     // the curve and the axes, then the fault: no dotted grid
+    Nothing, // the fault came while reading the fields: no raster at all
+    Labels,  // the labels, then the fault: no axes
+    NoGrid,  // the curve and the axes, then the fault: no dotted grid
     Everything,
 };
 
@@ -52,17 +52,23 @@ const QString Overflow = QStringLiteral("Floating point overflow.");
 
 const Extreme Cases[] = {
     // name                 a       T           fi          tmax
-    {"Tmax1e18",            "2.5",  "3",        "1",        "1e18",   {},        {},   1, Drawn::Everything},
-    {"Tmax9_3e18",          "2.5",  "3",        "1",        "9.3e18", Invalid,   {},   1, Drawn::NoGrid},
-    {"A8e18",               "8e18", "3",        "1",        "5",      Invalid,   {},   0, Drawn::Labels},
-    {"T1e_4940",            "2.5",  "1e-4940",  "1",        "5",      Overflow,  {},   0, Drawn::Nothing},
-    {"Fi1e4932",            "2.5",  "3",        "1e4932",   "5",      Overflow,  {},   0, Drawn::Nothing},
-    {"A100000Digits",       Repeated("1", 100000, u'0'), "3", "1", "5",
-                            QStringLiteral("Chybně zadaný údaj a"), A, 0, Drawn::Nothing},
-    {"T100000Digits",       "2.5",  Repeated("0.", 100000, u'9'), "1", "5",
-                            {},     {},   1, Drawn::Everything},
-    {"Tmax100000Digits",    "2.5",  "3",        "1",        Repeated("5.", 100000, u'0'),
-                            {},     {},   1, Drawn::Everything},
+    {"Tmax1e18", "2.5", "3", "1", "1e18", {}, {}, 1, Drawn::Everything},
+    {"Tmax9_3e18", "2.5", "3", "1", "9.3e18", Invalid, {}, 1, Drawn::NoGrid},
+    {"A8e18", "8e18", "3", "1", "5", Invalid, {}, 0, Drawn::Labels},
+    {"T1e_4940", "2.5", "1e-4940", "1", "5", Overflow, {}, 0, Drawn::Nothing},
+    {"Fi1e4932", "2.5", "3", "1e4932", "5", Overflow, {}, 0, Drawn::Nothing},
+    {"A100000Digits", Repeated("1", 100000, u'0'), "3", "1", "5",
+     QStringLiteral("Chybně zadaný údaj a"), A, 0, Drawn::Nothing},
+    {"T100000Digits", "2.5", Repeated("0.", 100000, u'9'), "1", "5", {}, {}, 1, Drawn::Everything},
+    {"Tmax100000Digits",
+     "2.5",
+     "3",
+     "1",
+     Repeated("5.", 100000, u'0'),
+     {},
+     {},
+     1,
+     Drawn::Everything},
 };
 
 // Columns where the curve of a = 2.5, T = 3, fi = 1, tmax = 5 crosses no grid line, with its row.

@@ -52,8 +52,9 @@ long EnvNumber(const char *name, long fallback)
 
 std::int32_t Advanced(std::int32_t index)
 {
-    return index == std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::min()
-                                                             : index + 1;
+    return index == std::numeric_limits<std::int32_t>::max()
+               ? std::numeric_limits<std::int32_t>::min()
+               : index + 1;
 }
 
 // What the commands so far explain: the state a step must leave the windows in.
@@ -74,9 +75,15 @@ public:
     QString Next()
     {
         switch (Pick(20)) {
-        case 0: case 1: case 2: case 3: return Hostile();
-        case 4: case 5: return Junk();
-        case 6: case 7: case 8: return Number();
+        case 0:
+        case 1:
+        case 2:
+        case 3: return Hostile();
+        case 4:
+        case 5: return Junk();
+        case 6:
+        case 7:
+        case 8: return Number();
         case 9: return Long();
         default: return Nice();
         }
@@ -88,17 +95,49 @@ private:
     QString Hostile()
     {
         static const char *const table[] = {
-            "", " ", "   ", "1e4933", "-1e4933", "-0", "1e-4950", "1e-4940", "1e4932", "-1e4932",
-            "7.69e18", "8e18", "9.3e18", "1e18", "9223372036854775808", "9223372036854775807",
-            ".", "-.", "e5", "+e-1", "1e", "1e+", "1,5", "2.5 ", " 2.5", "+", "-", "--1", "$10",
-            "x", "1.5.2", "0x10", "inf", "nan", "1e99999999999999999999",
-            "1e-99999999999999999999", "\xEF\xBC\x92",   // a full-width two
-            "\xE2\x88\x92\x31",                           // a minus sign and 1
-            "\xC4\x9B\xC5\xA1\xC4\x8D\xC5\x99",           // Czech letters
-            "3\xC2\xBD",                                  // 3 and a half sign
-            "\xC2\xA0\x31",                               // a no-break space and 1
-            "\xE2\x88\x9E",                               // infinity
-            "\xF0\x9F\x98\x80\x31",                       // an emoji and 1
+            "",
+            " ",
+            "   ",
+            "1e4933",
+            "-1e4933",
+            "-0",
+            "1e-4950",
+            "1e-4940",
+            "1e4932",
+            "-1e4932",
+            "7.69e18",
+            "8e18",
+            "9.3e18",
+            "1e18",
+            "9223372036854775808",
+            "9223372036854775807",
+            ".",
+            "-.",
+            "e5",
+            "+e-1",
+            "1e",
+            "1e+",
+            "1,5",
+            "2.5 ",
+            " 2.5",
+            "+",
+            "-",
+            "--1",
+            "$10",
+            "x",
+            "1.5.2",
+            "0x10",
+            "inf",
+            "nan",
+            "1e99999999999999999999",
+            "1e-99999999999999999999",
+            "\xEF\xBC\x92",                     // a full-width two
+            "\xE2\x88\x92\x31",                 // a minus sign and 1
+            "\xC4\x9B\xC5\xA1\xC4\x8D\xC5\x99", // Czech letters
+            "3\xC2\xBD",                        // 3 and a half sign
+            "\xC2\xA0\x31",                     // a no-break space and 1
+            "\xE2\x88\x9E",                     // infinity
+            "\xF0\x9F\x98\x80\x31",             // an emoji and 1
         };
         return QString::fromUtf8(table[Pick(int(std::size(table)))]);
     }
@@ -128,7 +167,8 @@ private:
         if (Pick(2))
             s += QLatin1Char('.') + Digits(Pick(5));
         if (Pick(3) == 0)
-            s += QLatin1Char(Pick(2) ? 'e' : 'E') + QString(Pick(2) ? "-" : "") + Digits(1 + Pick(4));
+            s += QLatin1Char(Pick(2) ? 'e' : 'E') + QString(Pick(2) ? "-" : "") +
+                 Digits(1 + Pick(4));
         return s;
     }
 
@@ -158,8 +198,8 @@ public:
 
     QString Nice()
     {
-        static const char *const table[] = {"1", "2.5", "3", "7", "0.5", "1.5", "10", "12", "0",
-                                            "-0.5", "25", "100", "0.25", "4.75", "2", "5"};
+        static const char *const table[] = {"1", "2.5",  "3",  "7",   "0.5",  "1.5",  "10", "12",
+                                            "0", "-0.5", "25", "100", "0.25", "4.75", "2",  "5"};
         return QString::fromLatin1(table[Pick(int(std::size(table)))]);
     }
 
@@ -198,7 +238,8 @@ const char *Name(Answer a)
 
 class Monkey {
 public:
-    Monkey(std::uint64_t seed, long actions) : rng_(seed), texts_(rng_), seed_(seed), actions_(actions)
+    Monkey(std::uint64_t seed, long actions)
+        : rng_(seed), texts_(rng_), seed_(seed), actions_(actions)
     {
         program_ = std::make_unique<Program>();
         EXPECT_TRUE(program_->active);
@@ -221,9 +262,9 @@ public:
         }
         std::printf("monkey: seed %llu, %ld steps in %.1f s, slowest %lld ms; %d draws (%d drawn, "
                     "%d wrong input, %d faults), %d dialogs answered, %d runs ended by Yes\n",
-                    static_cast<unsigned long long>(seed_), actions_, static_cast<double>(clock.elapsed()) / 1000.0,
-                    static_cast<long long>(slowest_), draws_, drawn_, rejected_, faults_, dialogs_,
-                    runsEnded_);
+                    static_cast<unsigned long long>(seed_), actions_,
+                    static_cast<double>(clock.elapsed()) / 1000.0, static_cast<long long>(slowest_),
+                    draws_, drawn_, rejected_, faults_, dialogs_, runsEnded_);
         for (const auto &[what, n] : counts_)
             std::printf("  %6d  %s\n", n, what.c_str());
     }
@@ -245,19 +286,26 @@ private:
     {
         const int roll = Pick(100);
         if (roll < 22)
-            Do(Command::Draw, [this] { Click(F().Button1); }, "click");
+            Do(
+                Command::Draw, [this] { Click(F().Button1); }, "click");
         else if (roll < 26)
-            Do(Command::NewT, [this] { Click(F().Button5); }, "click");
+            Do(
+                Command::NewT, [this] { Click(F().Button5); }, "click");
         else if (roll < 30)
-            Do(Command::NewFi, [this] { Click(F().Button2); }, "click");
+            Do(
+                Command::NewFi, [this] { Click(F().Button2); }, "click");
         else if (roll < 33)
-            Do(Command::Erase, [this] { Click(F().Button4); }, "click");
+            Do(
+                Command::Erase, [this] { Click(F().Button4); }, "click");
         else if (roll < 35)
-            Do(Command::End, [this] { Click(F().Button3); }, "click");
+            Do(
+                Command::End, [this] { Click(F().Button3); }, "click");
         else if (roll < 36)
-            Do(Command::AskToClose, [this] { CloseBox(&F()); }, "window system");
+            Do(
+                Command::AskToClose, [this] { CloseBox(&F()); }, "window system");
         else if (roll < 38)
-            Do(Command::About, [this] { ChooseOProgramu(F()); }, "menu");
+            Do(
+                Command::About, [this] { ChooseOProgramu(F()); }, "menu");
         else if (roll < 52)
             FillIn();
         else if (roll < 74)
@@ -323,14 +371,12 @@ private:
         case Command::End:
         case Command::AskToClose:
             expectDialog = true;
-            // Enter and a click on the left button answer Yes (so does "type, then Konec", which in a
-            // message box is a click on its left button).
+            // Enter and a click on the left button answer Yes (so does "type, then Konec", which in
+            // a message box is a click on its left button).
             ends = answer == Answer::Enter || answer == Answer::ClickFirst ||
                    answer == Answer::TypeAndKonec;
             break;
-        case Command::About:
-            expectDialog = true;
-            break;
+        case Command::About: expectDialog = true; break;
         }
 
         std::vector<Dialog> dialogs;
@@ -366,8 +412,7 @@ private:
                     EXPECT_TRUE(d.stayedOpenOnEsc) << "Esc closed the about window";
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
 
@@ -402,8 +447,9 @@ private:
 
     void Type(Field field, const QString &text)
     {
-        const bool byKeys = text.size() <= 40 && Pick(4) != 0 &&
-                            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+        const bool byKeys =
+            text.size() <= 40 && Pick(4) != 0 &&
+            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
         Log(std::string(byKeys ? "type" : "paste") + ": " + std::to_string(text.size()) +
             " characters into field " + std::to_string(int(field)) + " '" +
             text.left(24).toStdString() + "'");
@@ -426,13 +472,17 @@ private:
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
             const char *name;
-        } keys[] = {{Qt::Key_Backspace, {}, "Backspace"}, {Qt::Key_Delete, {}, "Delete"},
-                    {Qt::Key_Home, {}, "Home"},           {Qt::Key_End, {}, "End"},
+        } keys[] = {{Qt::Key_Backspace, {}, "Backspace"},
+                    {Qt::Key_Delete, {}, "Delete"},
+                    {Qt::Key_Home, {}, "Home"},
+                    {Qt::Key_End, {}, "End"},
                     {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
                     {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
                     {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
-                    {Qt::Key_5, {}, "5"},                 {Qt::Key_Period, {}, "."},
-                    {Qt::Key_E, {}, "e"},                 {Qt::Key_Minus, {}, "-"}};
+                    {Qt::Key_5, {}, "5"},
+                    {Qt::Key_Period, {}, "."},
+                    {Qt::Key_E, {}, "e"},
+                    {Qt::Key_Minus, {}, "-"}};
         const auto &k = keys[Pick(int(std::size(keys)))];
         Log(std::string("edit key: ") + k.name + " in field " + std::to_string(int(field)));
         Perform([&] {

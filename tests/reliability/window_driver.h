@@ -89,8 +89,7 @@ class DialogAnswerer {
 public:
     explicit DialogAnswerer(Answer answer)
         : answer_(answer), watcher_([this](QWidget *dialog) { AnswerDialog(dialog); })
-    {
-    }
+    {}
 
     const std::vector<Dialog> &seen() const { return seen_; }
 
@@ -187,9 +186,9 @@ private:
 // What "Kreslení" should end in for the given field texts and colour index.
 struct DrawForecast {
     std::optional<Field> wrongField;
-    QString message;                 // the plain box's text, when a field is wrong
-    std::optional<QString> fault;    // the stop box's text, when the arithmetic faults
-    bool drawingStarted = false;     // the picture was shown and drawn on
+    QString message;              // the plain box's text, when a field is wrong
+    std::optional<QString> fault; // the stop box's text, when the arithmetic faults
+    bool drawingStarted = false;  // the picture was shown and drawn on
     std::int32_t indexAfter = 0;
 };
 

@@ -44,8 +44,7 @@ public:
     {
         const bool negative = Below(2) == 0;
         switch (Below(20)) {
-        case 0:
-            return core::Float80::FromBits(negative, 0, 0);
+        case 0: return core::Float80::FromBits(negative, 0, 0);
         case 1:
         case 2: { // denormal
             std::uint64_t s = Significand() >> (1 + Below(63));
@@ -53,8 +52,7 @@ public:
                 s = 1;
             return core::Float80::FromBits(negative, 0, s);
         }
-        case 3:
-            return core::Float80::FromBits(negative, 0x7FFF, core::Float80::kIntegerBit);
+        case 3: return core::Float80::FromBits(negative, 0x7FFF, core::Float80::kIntegerBit);
         case 4: { // NaN, quiet or signalling
             std::uint64_t s = Next() | core::Float80::kIntegerBit;
             if (Below(2) == 0)
@@ -67,10 +65,12 @@ public:
         }
         case 5:
         case 6: // near overflow
-            return core::Float80::FromBits(negative, 0x7FFE - static_cast<int>(Below(70)), Significand());
+            return core::Float80::FromBits(negative, 0x7FFE - static_cast<int>(Below(70)),
+                                           Significand());
         case 7:
         case 8: // near underflow
-            return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(70)), Significand());
+            return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(70)),
+                                           Significand());
         case 9:
         case 10:
         case 11:
@@ -78,7 +78,8 @@ public:
             return core::Float80::FromBits(negative, 0x3FFF - 70 + static_cast<int>(Below(141)),
                                            Significand());
         default: // anywhere
-            return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(0x7FFE)), Significand());
+            return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(0x7FFE)),
+                                           Significand());
         }
     }
 
@@ -106,9 +107,9 @@ public:
             return core::Float80::FromBits(Below(2) == 0, e, Significand());
         }
         case 2:
-            return core::Float80{x.significand, static_cast<std::uint16_t>(x.signExponent ^ 0x8000)};
-        default:
-            return Operand();
+            return core::Float80{x.significand,
+                                 static_cast<std::uint16_t>(x.signExponent ^ 0x8000)};
+        default: return Operand();
         }
     }
 
@@ -119,14 +120,10 @@ public:
         const bool negative = Below(2) == 0;
         const std::uint64_t s = Next() & ~core::Float80::kIntegerBit;
         switch (Below(4)) {
-        case 0:
-            return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(0x7FFE)), s);
-        case 1:
-            return core::Float80::FromBits(negative, 0, s | core::Float80::kIntegerBit);
-        case 2:
-            return core::Float80::FromBits(negative, 0x7FFF, 0);
-        default:
-            return core::Float80::FromBits(negative, 0x7FFF, s | 1);
+        case 0: return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(0x7FFE)), s);
+        case 1: return core::Float80::FromBits(negative, 0, s | core::Float80::kIntegerBit);
+        case 2: return core::Float80::FromBits(negative, 0x7FFF, 0);
+        default: return core::Float80::FromBits(negative, 0x7FFF, s | 1);
         }
     }
 

@@ -26,12 +26,14 @@ TEST(ApplicationTitle, IsTheExecutableNameCutAtItsFirstFullStopInLowerCaseAfterI
         {"relative/MixedCase", "Mixedcase"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ui::ApplicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title)) << c.path;
+        EXPECT_EQ(ui::ApplicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
+            << c.path;
 }
 
 TEST(ApplicationTitle, OfTheRunningProgramFollowsItsExecutable)
 {
-    EXPECT_EQ(ui::ApplicationTitle(), ui::ApplicationTitle(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(ui::ApplicationTitle(),
+              ui::ApplicationTitle(QCoreApplication::applicationFilePath()));
 }
 
 TEST(HandlerGuard, AFaultEndsTheHandlerAndIsReportedInAStopBox)

@@ -20,8 +20,8 @@ namespace {
 using testing_support::BoxAnswer;
 using testing_support::BoxSeen;
 using testing_support::ButtonCalled;
-using testing_support::CloseBox;
 using testing_support::Click;
+using testing_support::CloseBox;
 using testing_support::TypeInto;
 using testing_support::Windows;
 
@@ -140,26 +140,31 @@ TEST_P(WrongInput, FocusesTheFieldThenShowsItsMessageInAPlainBox)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrongInput,
-    testing::Values(
-        WrongInputCase{"OnlyTheFirstWrongFieldInTheOrderTFiATmax",
-                       [](ui::TForm1 &f) { f.Edit2->setText("x"); f.Edit1->setText("0"); }, Edit2,
-                       "Chybně zadaný údaj T", Qt::Key_Return},
-        WrongInputCase{"PhaseLeftEmptyAfterNoveZadaniFi",
-                       [](ui::TForm1 &f) { Click(f.Button2); }, Edit3,
-                       "Chybně zadaný údaj fi", Qt::Key_Escape},
-        WrongInputCase{"AmplitudeBelowOne", [](ui::TForm1 &f) { f.Edit1->setText("0.99"); }, Edit1,
-                       "Chybně zadaný údaj a", Qt::Key_Escape},
-        WrongInputCase{"DecimalComma", [](ui::TForm1 &f) { f.Edit1->setText("2,5"); }, Edit1,
-                       "Chybně zadaný údaj a", Qt::Key_Return},
-        WrongInputCase{"TrailingBlankInTheFocusedField",
-                       [](ui::TForm1 &f) {
-                           f.Edit2->setText("3 ");
-                           f.Edit2->setFocus(Qt::OtherFocusReason);
-                       },
-                       Edit2, "Chybně zadaný údaj T", Qt::Key_Return},
-        WrongInputCase{"TmaxZero", [](ui::TForm1 &f) { f.Edit5->setText("0"); }, Edit5,
-                       "Chybně zadaný údaj tmax", Qt::Key_Space}),
-    [](const testing::TestParamInfo<WrongInputCase> &test) { return std::string(test.param.name); });
+    testing::Values(WrongInputCase{"OnlyTheFirstWrongFieldInTheOrderTFiATmax",
+                                   [](ui::TForm1 &f) {
+                                       f.Edit2->setText("x");
+                                       f.Edit1->setText("0");
+                                   },
+                                   Edit2, "Chybně zadaný údaj T", Qt::Key_Return},
+                    WrongInputCase{"PhaseLeftEmptyAfterNoveZadaniFi",
+                                   [](ui::TForm1 &f) { Click(f.Button2); }, Edit3,
+                                   "Chybně zadaný údaj fi", Qt::Key_Escape},
+                    WrongInputCase{"AmplitudeBelowOne",
+                                   [](ui::TForm1 &f) { f.Edit1->setText("0.99"); }, Edit1,
+                                   "Chybně zadaný údaj a", Qt::Key_Escape},
+                    WrongInputCase{"DecimalComma", [](ui::TForm1 &f) { f.Edit1->setText("2,5"); },
+                                   Edit1, "Chybně zadaný údaj a", Qt::Key_Return},
+                    WrongInputCase{"TrailingBlankInTheFocusedField",
+                                   [](ui::TForm1 &f) {
+                                       f.Edit2->setText("3 ");
+                                       f.Edit2->setFocus(Qt::OtherFocusReason);
+                                   },
+                                   Edit2, "Chybně zadaný údaj T", Qt::Key_Return},
+                    WrongInputCase{"TmaxZero", [](ui::TForm1 &f) { f.Edit5->setText("0"); }, Edit5,
+                                   "Chybně zadaný údaj tmax", Qt::Key_Space}),
+    [](const testing::TestParamInfo<WrongInputCase> &test) {
+        return std::string(test.param.name);
+    });
 
 // The focused field's text is selected even when the field had the focus when the command ran.
 TEST_F(Commands, AWrongFieldThatHadTheFocusAlreadyIsSelectedAgain)
@@ -259,13 +264,13 @@ TEST_P(GraphColours, FollowTheDrawsAndTheNewInputs)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GraphColours,
-    testing::Values(
-        ColourCase{"KresleniAgainAndAgain",
-                   {Black, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia, Black, Black},
-                   false},
-        ColourCase{"ANewInputBeforeEachFurtherKresleni",
-                   {Black, Green, Yellow, Purple, Fuchsia, Black, Black},
-                   true}),
+    testing::Values(ColourCase{"KresleniAgainAndAgain",
+                               {Black, Red, Green, Blue, Yellow, Gray, Purple, Maroon, Fuchsia,
+                                Black, Black},
+                               false},
+                    ColourCase{"ANewInputBeforeEachFurtherKresleni",
+                               {Black, Green, Yellow, Purple, Fuchsia, Black, Black},
+                               true}),
     [](const testing::TestParamInfo<ColourCase> &c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -342,7 +347,7 @@ TEST_F(Commands, MazaniKeepsTheLocksOfANewInputUntilTheNextKresleni)
 
 struct CloseCase {
     const char *name;
-    void (*ask)(ui::TForm1 &);        // how the user tries to close the main window
+    void (*ask)(ui::TForm1 &);       // how the user tries to close the main window
     void (*answer)(QWidget *dialog); // how the question is answered
     bool closes;
 };
@@ -454,7 +459,8 @@ struct AfterASessionYesCase {
 void PrintTo(const AfterASessionYesCase &c, std::ostream *os) { *os << c.name; }
 
 class AfterASessionYesThatEndedNothing : public Windows,
-                                         public testing::WithParamInterface<AfterASessionYesCase> {};
+                                         public testing::WithParamInterface<AfterASessionYesCase> {
+};
 
 TEST_P(AfterASessionYesThatEndedNothing, TheNextCloseAsksAgain)
 {
@@ -470,11 +476,12 @@ TEST_P(AfterASessionYesThatEndedNothing, TheNextCloseAsksAgain)
     EXPECT_TRUE(form1->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AfterASessionYesThatEndedNothing,
-    testing::Values(AfterASessionYesCase{"Konec", Konec},
-                    AfterASessionYesCase{"CloseBox", WindowCloseBox}),
-    [](const testing::TestParamInfo<AfterASessionYesCase> &c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AfterASessionYesThatEndedNothing,
+                         testing::Values(AfterASessionYesCase{"Konec", Konec},
+                                         AfterASessionYesCase{"CloseBox", WindowCloseBox}),
+                         [](const testing::TestParamInfo<AfterASessionYesCase> &c) {
+                             return std::string(c.param.name);
+                         });
 
 TEST_F(Commands, ASessionEndThatAllowsNoQuestionLeavesTheNextCloseAsked)
 {
@@ -539,12 +546,12 @@ TEST_P(Fault, IsReportedWithTheStopIconAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fault,
-    testing::Values(
-        FaultCase{"AmplitudeTooLargeToLabel", [](ui::TForm1 &f) { f.Edit1->setText("8e18"); },
-                  "Invalid floating point operation.", true},
-        FaultCase{"PeriodSoShortThatOmOverflows",
-                  [](ui::TForm1 &f) { f.Edit2->setText("1e-4940"); }, "Floating point overflow.",
-                  false}),
+    testing::Values(FaultCase{"AmplitudeTooLargeToLabel",
+                              [](ui::TForm1 &f) { f.Edit1->setText("8e18"); },
+                              "Invalid floating point operation.", true},
+                    FaultCase{"PeriodSoShortThatOmOverflows",
+                              [](ui::TForm1 &f) { f.Edit2->setText("1e-4940"); },
+                              "Floating point overflow.", false}),
     [](const testing::TestParamInfo<FaultCase> &test) { return std::string(test.param.name); });
 
 } // namespace

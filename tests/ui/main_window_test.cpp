@@ -46,7 +46,12 @@ TEST_F(MainWindowAtStart, EveryControlHasItsPlaceSizeTextAndFont)
     const Row rows[] = {
         {"Label1", f.Label1, {8, 75, 57, 16}, "Zadejte a", 13, false},
         {"Label2", f.Label2, {8, 115, 58, 16}, "Zadejte T", 13, false},
-        {"Label4", f.Label4, {312, 8, 298, 20}, "Graf funkce y=a*sin(om*t+fi), om=2*pi/T.", 16, false},
+        {"Label4",
+         f.Label4,
+         {312, 8, 298, 20},
+         "Graf funkce y=a*sin(om*t+fi), om=2*pi/T.",
+         16,
+         false},
         {"obrazek", f.obrazek, {152, 72, 625, 433}, {}, 0, false},
         {"Label6", f.Label6, {8, 195, 28, 16}, "tmax", 13, false},
         {"Label3", f.Label3, {8, 155, 55, 16}, "Zadejte fi", 13, false},
@@ -54,15 +59,22 @@ TEST_F(MainWindowAtStart, EveryControlHasItsPlaceSizeTextAndFont)
         {"Label8", f.Label8, {128, 115, 9, 16}, "s", 13, true},
         {"Label9", f.Label9, {128, 195, 9, 16}, "s", 13, true},
         {"Label10", f.Label10, {128, 75, 5, 17}, "j", 13, true},
-        {"Label7", f.Label7, {152, 32, 622, 13},
+        {"Label7",
+         f.Label7,
+         {152, 32, 622, 13},
          "Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, aby se dobře vykreslovalo "
          "měřítko na ose y. Toho lze dosáhnout ",
-         11, false},
+         11,
+         false},
         {"Label11", f.Label11, {136, 48, 3, 13}, "", 11, false},
-        {"Label12", f.Label12, {155, 48, 555, 13},
-         "pomocí vhodně  zvolených jednotek - j. Fázový posun fi je nutno zadávat jako násobky pi - "
+        {"Label12",
+         f.Label12,
+         {155, 48, 555, 13},
+         "pomocí vhodně  zvolených jednotek - j. Fázový posun fi je nutno zadávat jako násobky pi "
+         "- "
          "je to kvůli lepší představě.",
-         11, false},
+         11,
+         false},
         {"Edit1", f.Edit1, {80, 72, 41, 24}, "2.5", 13, false},
         {"Edit2", f.Edit2, {80, 112, 41, 24}, "3", 13, false},
         {"Button1", f.Button1, {8, 280, 73, 33}, "Kreslení", 13, true},
@@ -135,8 +147,8 @@ TEST_F(MainWindowAtStart, FocusIsInTheAmplitudeFieldWithItsTextSelected)
 TEST_F(MainWindowAtStart, TabWalksTheFieldsAndButtonsInTheirOrder)
 {
     const ui::TForm1 &f = *form1;
-    const std::vector<QWidget *> order = {f.Edit2, f.Button1, f.Button2, f.Button3, f.Edit5,
-                                          f.Button4, f.Edit3, f.Button5, f.Edit1};
+    const std::vector<QWidget *> order = {f.Edit2,   f.Button1, f.Button2, f.Button3, f.Edit5,
+                                          f.Button4, f.Edit3,   f.Button5, f.Edit1};
     for (QWidget *expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -158,7 +170,8 @@ TEST_F(MainWindowAtStart, AFieldSelectsItsWholeTextWhenItReceivesTheFocus)
     const Row rows[] = {
         {"by Tab", f.Edit2, [&] { QTest::keyClick(f.Edit1, Qt::Key_Tab); }},
         {"by a click", f.Edit3, [&] { Click(f.Edit3); }},
-        {"by Shift+Tab", f.Edit5, [&] { QTest::keyClick(f.Button4, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"by Shift+Tab", f.Edit5,
+         [&] { QTest::keyClick(f.Button4, Qt::Key_Backtab, Qt::ShiftModifier); }},
         {"programmatically", f.Edit1, [&] { f.Edit1->setFocus(Qt::OtherFocusReason); }},
     };
     f.Edit3->setText("12.75");

@@ -13,8 +13,8 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPoint>
+#include <QPushButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 

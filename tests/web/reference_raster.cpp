@@ -25,7 +25,11 @@ int main(int argc, char **argv)
     const double dpi = std::atof(argv[3]);
     const std::string a = argv[4], T = argv[5], fi = argv[6], tmax = argv[7];
 
-    core::Raster raster([=] { return core::RasterGeometry{width, height, dpi}; }, core::colors::Black);
+    core::Raster raster(
+        [=] {
+            return core::RasterGeometry{width, height, dpi};
+        },
+        core::colors::Black);
     const core::ReadResult read = core::ReadPlotParameters(T, fi, a, tmax);
     if (!std::holds_alternative<core::TPlotParameters>(read)) {
         std::fprintf(stderr, "wrong input\n");
@@ -43,7 +47,8 @@ int main(int argc, char **argv)
         for (int x = 0; x < raster.Width(); ++x) {
             const core::Color c = core::ColorOf(raster.pixel(x, y));
             const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16),
-                                          static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
+                                          static_cast<unsigned char>(c >> 8),
+                                          static_cast<unsigned char>(c)};
             std::fwrite(rgb, 1, 3, stdout);
         }
     }

@@ -61,7 +61,8 @@ int Fail(const char *what)
 int main(int argc, char **argv)
 {
     if (argc != 7)
-        return Fail("usage: picture_check SHOT.png curve|blank WINDOW_X WINDOW_Y WINDOW_WIDTH WINDOW_HEIGHT");
+        return Fail("usage: picture_check SHOT.png curve|blank WINDOW_X WINDOW_Y WINDOW_WIDTH "
+                    "WINDOW_HEIGHT");
     const QImage screen(QString::fromLocal8Bit(argv[1]));
     if (screen.isNull())
         return Fail("cannot read the screenshot");
@@ -103,14 +104,14 @@ int main(int argc, char **argv)
         int column, row;
         bool alone; // no axis or grid line near it, so the column is white a few rows away
     };
-    const Point curve[] = {{0, 155, true},    {20, 216, false},  {100, 393, true}, {171, 306, true},
-                           {322, 60, true},   {473, 396, true},  {624, 60, false}};
+    const Point curve[] = {{0, 155, true},  {20, 216, false}, {100, 393, true}, {171, 306, true},
+                           {322, 60, true}, {473, 396, true}, {624, 60, false}};
     int wrong = 0;
     for (const Point &p : curve) {
         const int x = origin.x() + p.column;
         const int y = origin.y() + p.row;
-        const bool ok = Black(shot, x, y) &&
-                        (!p.alone || (White(shot, x, y - 8) && White(shot, x, y + 8)));
+        const bool ok =
+            Black(shot, x, y) && (!p.alone || (White(shot, x, y - 8) && White(shot, x, y + 8)));
         std::printf("column %3d: row %3d %s\n", p.column, p.row, ok ? "black" : "WRONG");
         if (!ok) {
             ++wrong;
