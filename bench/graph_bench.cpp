@@ -58,6 +58,26 @@ BENCHMARK(A4000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Tmax100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Tmax100000EveryLine)->Unit(benchmark::kMicrosecond);
 
+// The yardstick for a drawing: one dotted line on every column and on every row of the raster,
+// each pixel walked once per direction.
+void FullDottedPass(benchmark::State &state)
+{
+    ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; }, QColor(Qt::black));
+    canvas.SetPenStyle(core::PenStyle::Dotted);
+    for (auto _ : state) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            canvas.MoveTo(x, 0);
+            canvas.LineTo(x, canvas.Height());
+        }
+        for (int y = 0; y < canvas.Height(); ++y) {
+            canvas.MoveTo(0, y);
+            canvas.LineTo(canvas.Width(), y);
+        }
+        benchmark::DoNotOptimize(canvas.pixels());
+    }
+}
+BENCHMARK(FullDottedPass)->Unit(benchmark::kMicrosecond);
+
 // The start values' drawing, software against x87 arithmetic, on the raster.
 void StartValuesX87(benchmark::State &state)
 {
@@ -296,6 +316,7 @@ public:
                     "x87 ns", "ratio");
         const char *const pairs[][3] = {
             {"start values, raster", "StartValues", "StartValuesX87"},
+            {"start values / dotted pass", "StartValues", "FullDottedPass"},
             {"start values, numbers only", "StartValuesNumbersOnly", "StartValuesNumbersOnlyX87"},
             {"add", "SoftwareAdd", "X87Add"},
             {"sub", "SoftwareSub", "X87Sub"},
