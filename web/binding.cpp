@@ -28,6 +28,8 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The view, in JS. Fields are numbered 0..3 for Edit1, Edit2, Edit3, Edit5.
 
+// JavaScript bodies, laid out as JavaScript.
+// clang-format off
 // The field's text as UTF-8, allocated with malloc (the caller frees it).
 EM_JS(char *, view_field_text, (int field), {
     const text = Module['view'].fieldText(field);
@@ -36,22 +38,28 @@ EM_JS(char *, view_field_text, (int field), {
     stringToUTF8(text, out, size);
     return out;
 });
-EM_JS(void, view_set_field_text, (int field, const char *text),
-      { Module['view'].setFieldText(field, UTF8ToString(text)); });
-EM_JS(void, view_set_read_only, (int field, int readOnly),
-      { Module['view'].setReadOnly(field, readOnly != = 0); });
+EM_JS(void, view_set_field_text, (int field, const char *text), {
+    Module['view'].setFieldText(field, UTF8ToString(text));
+});
+EM_JS(void, view_set_read_only, (int field, int readOnly), {
+    Module['view'].setReadOnly(field, readOnly !== 0);
+});
 EM_JS(void, view_focus_field, (int field), { Module['view'].focusField(field); });
-EM_JS(void, view_set_field_description, (int field, const char *text),
-      { Module['view'].setFieldDescription(field, UTF8ToString(text)); });
+EM_JS(void, view_set_field_description, (int field, const char *text), {
+    Module['view'].setFieldDescription(field, UTF8ToString(text));
+});
 // Opens the plain message box (stop = 0) or the stop box (stop = 1); it stays open after the call
 // returns, modal, until the user closes it.
-EM_JS(void, view_show_message, (const char *text, int stop),
-      { Module['view'].showMessage(UTF8ToString(text), stop != = 0); });
+EM_JS(void, view_show_message, (const char *text, int stop), {
+    Module['view'].showMessage(UTF8ToString(text), stop !== 0);
+});
 // Opens the close question; the answer comes back through kmv_CloseQuery.
-EM_JS(void, view_request_close, (const char *question),
-      { Module['view'].requestClose(UTF8ToString(question)); });
-EM_JS(void, view_set_picture_description, (const char *text),
-      { Module['view'].setPictureDescription(UTF8ToString(text)); });
+EM_JS(void, view_request_close, (const char *question), {
+    Module['view'].requestClose(UTF8ToString(question));
+});
+EM_JS(void, view_set_picture_description, (const char *text), {
+    Module['view'].setPictureDescription(UTF8ToString(text));
+});
 // The window's size in CSS pixels, packed as width << 16 | height.
 EM_JS(int, view_window_size, (), {
     const size = Module['view'].windowSize();
@@ -63,16 +71,15 @@ EM_JS(int, view_window_size, (), {
 // page's picture (listed = 1) or on the unseen one (0).
 EM_JS(int, view_text_cell,
       (int x, int y, const char *text, int pixelSize, std::uint8_t *mask, int capacity, int *size,
-       int listed),
-      {
-          const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y, listed != = 0);
-          HEAP32[size >> 2] = cell.width;
-          HEAP32[(size >> 2) + 1] = cell.height;
-          const needed = cell.width * cell.height;
-          if (needed <= capacity)
-              HEAPU8.set(cell.mask, mask);
-          return needed;
-      });
+       int listed), {
+    const cell = Module['view'].textCell(UTF8ToString(text), pixelSize, x, y, listed !== 0);
+    HEAP32[size >> 2] = cell.width;
+    HEAP32[(size >> 2) + 1] = cell.height;
+    const needed = cell.width * cell.height;
+    if (needed <= capacity) HEAPU8.set(cell.mask, mask);
+    return needed;
+});
+// clang-format on
 
 core::InputField FieldOf(int index)
 {
