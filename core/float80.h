@@ -27,6 +27,7 @@
 // Each operation reports the x87 exception flags it raised (the status word's bit values) in
 // `flags`, OR-ed into what is there.
 
+#include <bit>
 #include <cstdint>
 
 namespace core {
@@ -107,14 +108,10 @@ constexpr Float80 FromInt64(std::int64_t v)
     if (v == 0)
         return Float80{};
     const bool negative = v < 0;
-    std::uint64_t magnitude =
+    const std::uint64_t magnitude =
         negative ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    int shift = 0;
-    while ((magnitude & Float80::kIntegerBit) == 0) {
-        magnitude <<= 1;
-        ++shift;
-    }
-    return Float80::FromBits(negative, Float80::kBias + 63 - shift, magnitude);
+    const int shift = std::countl_zero(magnitude);
+    return Float80::FromBits(negative, Float80::kBias + 63 - shift, magnitude << shift);
 }
 
 // A 128-bit integer rounded to nearest, ties to even (inexact when it has more than 64

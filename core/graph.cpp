@@ -1,9 +1,11 @@
 #include "core/graph.h"
 #include "core/graph_comparison.h"
 
+#include "core/curve.h"
 #include "core/extended.h"
 
 #include <functional>
+#include <vector>
 
 namespace core {
 namespace {
@@ -132,14 +134,15 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
         picture.LineTo(kYAxis, j);
 
     picture.SetPenWidth(2);
-    const Extended span = Sub(p.tmax, p.tmin);
-    const Extended yRange = Sub(p.ymax, p.ymin);
+    const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
+    const Extended &span = spans.span;
+    const Extended &yRange = spans.yRange;
+    std::vector<int> rows(static_cast<std::size_t>(W > 0 ? W : 0));
+    CurveFilter(p, spans, W, H).Rows(rows.data());
     for (int i = 0; i < W; ++i) {
-        const Extended t =
-            Add(Div(Mul(FromInt64(i - kYAxis), span), FromInt64(curveColumns)), p.tmin);
-        const Extended y = Mul(Sine(Add(Mul(p.om, t), p.phase)), p.a);
-        const auto r = static_cast<int>(
-            Round(Mul(Sub(FromInt64(1), Div(Sub(y, p.ymin), yRange)), FromInt64(H - 1))));
+        int r = rows[static_cast<std::size_t>(i)];
+        if (r == CurveFilter::kUndecided)
+            r = CurveRowExact(p, spans, i, W, H);
         if (i == 0)
             picture.MoveTo(0, r);
         else

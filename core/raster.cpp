@@ -301,6 +301,19 @@ void Raster::MoveTo(int x, int y)
 void Raster::LineTo(int x, int y)
 {
     ensureRaster();
+    // A one-pixel step of the thin solid pen along an axis (as the axes are drawn) paints only its
+    // start point: done here without the general walk.
+    if (penStyle_ == PenStyle::Solid && penWidth_ <= 1 &&
+        std::llabs(static_cast<long long>(x) - currentX_) +
+                std::llabs(static_cast<long long>(y) - currentY_) ==
+            1 &&
+        currentX_ >= 0 && currentX_ < width_ && currentY_ >= 0 && currentY_ < height_) {
+        pixels_[static_cast<std::size_t>(currentY_) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(currentX_)] = pen_;
+        painted();
+        MoveTo(x, y);
+        return;
+    }
     if (x != currentX_ || y != currentY_) {
         const Frame frame{pixels_.data(), width_, height_};
         const Across across{-(penWidth_ / 2), std::max(penWidth_, 1)};

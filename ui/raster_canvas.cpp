@@ -10,6 +10,8 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -23,15 +25,25 @@ core::Color ToColor(const QColor &c) { return core::Color(c.rgb() & 0xFFFFFF); }
 
 constexpr QImage::Format RasterFormat = QImage::Format_RGBX8888; // core::Pixel's byte order
 
-} // namespace
+// The labels' font at one pixel size and its metrics, kept from one text run to the next.
+struct LabelFont {
+    int pixelSize;
+    QFont font;
+    QFontMetrics metrics;
+};
 
-int PaintText(const core::TextRun &run)
+int PaintTextWith(const core::TextRun &run, std::optional<LabelFont> &cached)
 {
-    QFont font(DesignFontFamily());
-    font.setStyleStrategy(QFont::NoAntialias); // crisp like the rest of the picture
-    font.setPixelSize(std::max(1, qRound(run.points * run.dpi / 72.0)));
+    const int pixelSize = std::max(1, qRound(run.points * run.dpi / 72.0));
+    if (!cached || cached->pixelSize != pixelSize) {
+        QFont labelFont(DesignFontFamily());
+        labelFont.setStyleStrategy(QFont::NoAntialias); // crisp like the rest of the picture
+        labelFont.setPixelSize(pixelSize);
+        cached.emplace(LabelFont{pixelSize, labelFont, QFontMetrics(labelFont)});
+    }
+    const QFont &font = cached->font;
+    const QFontMetrics &metrics = cached->metrics;
     const QString text = QString::fromUtf8(run.text.data(), qsizetype(run.text.size()));
-    const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(text);
 
     QImage raster(reinterpret_cast<uchar *>(run.pixels), run.width, run.height,
@@ -46,8 +58,18 @@ int PaintText(const core::TextRun &run)
     return width;
 }
 
+} // namespace
+
+int PaintText(const core::TextRun &run)
+{
+    std::optional<LabelFont> none;
+    return PaintTextWith(run, none);
+}
+
 RasterCanvas::RasterCanvas(GeometrySource geometry, QColor initialFontColor)
-    : core::Raster(std::move(geometry), ToColor(initialFontColor), PaintText)
+    : core::Raster(std::move(geometry), ToColor(initialFontColor),
+                   [cache = std::make_shared<std::optional<LabelFont>>()](
+                       const core::TextRun &run) { return PaintTextWith(run, *cache); })
 {}
 
 QImage RasterCanvas::image() const

@@ -1,0 +1,52 @@
+#pragma once
+
+// The rows of a graph's curve. Column i of a picture W x H shows the point
+//   t = (i - 20) * span / (W - 21) + tmin,   y = sin(om * t + phase) * a,
+//   row = Round((1 - (y - ymin) / yRange) * (H - 1)),
+// every step in the 80-bit format. CurveRowExact computes it so, step by step. CurveFilter gets
+// the same row far faster, from the same formula in double precision with a proven bound on how
+// far that value can lie from the 80-bit one: when the double value is farther than the bound from
+// every rounding boundary (the points halfway between two rows), both round to the same row;
+// otherwise the column is left to CurveRowExact. The rows are therefore always the 80-bit ones,
+// on every processor.
+
+#include "core/plot_parameters.h"
+
+#include <climits>
+
+namespace core {
+
+// span = tmax - tmin and yRange = ymax - ymin, as the drawing computes them before the curve.
+struct CurveSpans {
+    Extended span;
+    Extended yRange;
+};
+
+// The row of column i in 80-bit arithmetic. Throws FloatFault where a step faults.
+int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height);
+
+class CurveFilter {
+public:
+    CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int width, int height);
+
+    // The rows of the columns 0, ..., width - 1 into rows[0 .. width - 1], each the 80-bit row
+    // or kUndecided where the fast evaluation cannot decide it (every column when the parameters
+    // lie outside the range where the bound is proven: huge or tiny magnitudes, sine arguments
+    // beyond about 2^30, anything that could fault).
+    static constexpr int kUndecided = INT_MIN;
+    void Rows(int *rows) const;
+
+    // Whether the fast evaluation is used at all for these parameters.
+    bool enabled() const { return enabled_; }
+
+    // How far the double value may lie from the 80-bit one, in rows (for tests).
+    double bound() const { return bound_; }
+
+private:
+    int width_ = 0;
+    bool enabled_ = false;
+    double a_ = 0, om_ = 0, phase_ = 0, span_ = 0, ymin_ = 0, yRange_ = 0;
+    double columns_ = 0, lastRow_ = 0, bound_ = 0;
+};
+
+} // namespace core

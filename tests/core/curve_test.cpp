@@ -1,0 +1,145 @@
+#include "core/curve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using core::CurveFilter;
+
+core::TPlotParameters Params(const std::string &a, const std::string &T, const std::string &fi,
+                             const std::string &tmax)
+{
+    return std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax));
+}
+
+core::CurveSpans Spans(const core::TPlotParameters &p)
+{
+    return {core::Sub(p.tmax, p.tmin), core::Sub(p.ymax, p.ymin)};
+}
+
+std::vector<int> FilteredRows(const core::TPlotParameters &p, int width, int height)
+{
+    std::vector<int> rows(static_cast<std::size_t>(width));
+    CurveFilter(p, Spans(p), width, height).Rows(rows.data());
+    return rows;
+}
+
+std::string Text(double v)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+// Every row the fast evaluation decides is the row of the 80-bit chain, over inputs of every
+// size the fast evaluation takes, up to sine arguments near 2^30 where its errors are largest
+// (and a bound too small would let a wrong row through).
+TEST(CurveFilter, DecidedRowsAreTheEightyBitRows)
+{
+    std::mt19937_64 random(20261215);
+    const auto logUniform = [&](double low, double high) {
+        return std::exp(
+            std::uniform_real_distribution<double>(std::log(low), std::log(high))(random));
+    };
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{625, 433}, {1250, 866}, {101, 434}, {41, 2}};
+    long decided = 0, undecided = 0, enabledSets = 0, sets = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const std::string a =
+            n % 5 == 0 ? Text(std::floor(logUniform(1, 1e6))) : Text(logUniform(1, 1e7));
+        const std::string T = Text(logUniform(1e-4, 1e5));
+        const std::string fi =
+            n % 3 == 0
+                ? Text(std::round(std::uniform_real_distribution<double>(-40, 40)(random)) / 2)
+                : Text(std::uniform_real_distribution<double>(-20, 20)(random));
+        const std::string tmax =
+            n % 4 == 0 ? Text(logUniform(1e6, 2e8)) : Text(logUniform(1e-4, 1e6));
+        const Size size = sizes[n % 4];
+        SCOPED_TRACE("a=" + a + " T=" + T + " fi=" + fi + " tmax=" + tmax + " " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height));
+        const core::TPlotParameters p = Params(a, T, fi, tmax);
+        const core::CurveSpans spans = Spans(p);
+        const CurveFilter filter(p, spans, size.width, size.height);
+        const std::vector<int> rows = FilteredRows(p, size.width, size.height);
+        ++sets;
+        if (filter.enabled())
+            ++enabledSets;
+        for (int i = 0; i < size.width; ++i) {
+            const int row = rows[static_cast<std::size_t>(i)];
+            if (row == CurveFilter::kUndecided) {
+                undecided += filter.enabled() ? 1 : 0;
+                continue;
+            }
+            ++decided;
+            ASSERT_EQ(row, core::CurveRowExact(p, spans, i, size.width, size.height))
+                << "column " << i << ", bound " << filter.bound();
+        }
+    }
+    // The fast evaluation takes most inputs and decides nearly every column it takes.
+    EXPECT_GT(enabledSets, sets / 2);
+    EXPECT_GT(decided, 300 * undecided);
+}
+
+// On a picture of even height H - 1 = 433, y = 0 maps to row 216.5, a midpoint: at t = 0 with
+// phase 0 the 80-bit chain rounds it to the even row, and with phase pi the sign of the 80-bit
+// sine of pi (not of the double nearest pi, which has the other sign) decides. The fast
+// evaluation must leave both to the 80-bit chain.
+TEST(CurveFilter, LeavesMidpointsToTheEightyBitChain)
+{
+    for (const char *fi : {"0", "1", "-1", "2"}) {
+        SCOPED_TRACE(fi);
+        const core::TPlotParameters p = Params("2.5", "3", fi, "5");
+        const std::vector<int> rows = FilteredRows(p, 625, 434);
+        EXPECT_EQ(rows[20], CurveFilter::kUndecided);
+        EXPECT_NE(rows[21], CurveFilter::kUndecided);
+    }
+    EXPECT_EQ(core::CurveRowExact(Params("2.5", "3", "0", "5"), Spans(Params("2.5", "3", "0", "5")),
+                                  20, 625, 434),
+              216);
+}
+
+// Outside the range where the bound is proven every column is left to the 80-bit chain; inside,
+// the bound is far below a row.
+TEST(CurveFilter, TakesOnlyTheRangeWhereItsBoundHolds)
+{
+    struct Case {
+        const char *a, *T, *fi, *tmax;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"2.5", "3", "1", "5", true},
+        {"1", "1e-4", "0.5", "3000", true},     // argument 1.9e8
+        {"2.5", "3", "1", "1e12", false},       // argument 2e12
+        {"2.5", "1e-300", "1", "5", false},     // om beyond 2^600
+        {"1e200", "3", "1", "5", false},        // a beyond 2^600
+        {"2.5", "3", "1", "1e-200", false},     // span below 2^-600
+        {"2.5", "3", "1e300", "5", false},      // phase beyond 2^600
+        {"4000000", "3", "1", "3500000", true}, // large but moderate values
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.T + " " + c.fi + " " + c.tmax);
+        const core::TPlotParameters p = Params(c.a, c.T, c.fi, c.tmax);
+        const CurveFilter filter(p, Spans(p), 625, 433);
+        EXPECT_EQ(filter.enabled(), c.enabled);
+        const std::vector<int> rows = FilteredRows(p, 625, 433);
+        if (!c.enabled) {
+            for (const int row : rows)
+                ASSERT_EQ(row, CurveFilter::kUndecided);
+        }
+    }
+    const core::TPlotParameters start = Params("2.5", "3", "1", "5");
+    EXPECT_LT(CurveFilter(start, Spans(start), 625, 433).bound(), 1e-9);
+    // No picture to speak of: the 80-bit chain takes it (and faults where it faults).
+    EXPECT_FALSE(CurveFilter(start, Spans(start), 21, 433).enabled());
+    EXPECT_FALSE(CurveFilter(start, Spans(start), 625, 1).enabled());
+}
+
+} // namespace
