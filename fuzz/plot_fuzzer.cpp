@@ -15,6 +15,7 @@
 //     the inputs leave the range that the arithmetic can hold, with the colour index advanced
 //     exactly when the colour step was reached.
 
+#include "core/curve.h"
 #include "core/extended.h"
 #include "core/fault.h"
 #include "core/graph.h"
@@ -468,6 +469,34 @@ void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText
 
 // ---------------------------------------------------------------------------------------------
 
+// The rows that the fast evaluation of the curve decides are the 80-bit chain's: checked on a
+// sample of columns (the one at t = 0 and 16 more, chosen by the input's length), on the
+// picture's two sizes.
+void CheckCurveFilter(const core::TPlotParameters &params, std::size_t length)
+{
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{625, 433}, Size{1250, 866}}) {
+        const core::CurveSpans spans{core::Sub(params.tmax, params.tmin),
+                                     core::Sub(params.ymax, params.ymin)};
+        const core::CurveFilter filter(params, spans, size.width, size.height);
+        if (!filter.enabled())
+            continue;
+        std::vector<int> rows(static_cast<std::size_t>(size.width));
+        filter.Rows(rows.data());
+        for (int k = 0; k <= 16; ++k) {
+            const int i = k == 0 ? 20
+                                 : static_cast<int>((length * 7919 + std::size_t(k) * 613) %
+                                                    std::size_t(size.width));
+            const int row = rows[static_cast<std::size_t>(i)];
+            if (row != core::CurveFilter::kUndecided)
+                Expect(row == core::CurveRowExact(params, spans, i, size.width, size.height),
+                       "a decided curve row is the 80-bit row");
+        }
+    }
+}
+
 void CheckInput(std::string_view input)
 {
     const Fields f = Split(input);
@@ -520,6 +549,7 @@ void CheckInput(std::string_view input)
            "phase = fi pi");
 
     CheckDrawing(params, f.tmax, input.size());
+    CheckCurveFilter(params, input.size());
 }
 
 } // namespace
