@@ -197,7 +197,32 @@
   $('Form2-Button1').addEventListener('click', () => form2.close());
   $('Form2-close').addEventListener('click', () => form2.close());
   function Oprogramu1Click() {
-    if (openDialogs.length === 0) runModal(form2, form2Focus);
+    if (openDialogs.length !== 0) return;
+    runModal(form2, form2Focus);
+    if (!memoFitted) fitMemoText();
+  }
+
+  // Liberation Sans runs a little wider than the font the text was written for, so at full width
+  // two of its lines would wrap. When the window is first shown, the letters of the text are set
+  // closer together, as little as it takes for the widest line to fit the memo's width with a
+  // pixel to spare; what the user types may still wrap.
+  let memoFitted = false;
+  function fitMemoText() {
+    const style = getComputedStyle(memo);
+    const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    if (!document.fonts.check(font)) return; // fitted at a later showing, in the right font
+    memoFitted = true;
+    const room = memo.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 1;
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = font;
+    let spacing = 0;
+    for (const line of aboutLines) {
+      // Blanks at the end of a row do not make it wrap. The spacing follows every letter.
+      const text = line.trimEnd();
+      const width = context.measureText(text).width;
+      if (width > room) spacing = Math.min(spacing, (room - width) / [...text].length);
+    }
+    if (spacing < 0) memo.style.letterSpacing = `${Math.floor(spacing * 100) / 100}px`;
   }
   menuItem.addEventListener('click', Oprogramu1Click);
 

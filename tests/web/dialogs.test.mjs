@@ -96,6 +96,57 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
   await page.close();
 });
 
+test('each line of the about text takes exactly one row of the memo, as tightly as it fits', async () => {
+  const { page, problems } = await openPage(browser.context);
+  await openAbout(page);
+  const layout = await page.evaluate((text) => {
+    const memo = document.getElementById('Memo1');
+    const style = getComputedStyle(memo);
+    // A copy of the memo in the same place, with the memo's font and letter spacing and no height,
+    // so that its scroll height counts the rows of whatever text it holds.
+    const copy = memo.cloneNode(false);
+    copy.style.letterSpacing = style.letterSpacing;
+    copy.style.height = '0px';
+    memo.parentNode.appendChild(copy);
+    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const height = (value) => {
+      copy.value = value;
+      return copy.scrollHeight - padding;
+    };
+    const rowHeight = height('x');
+    const rows = (value) => Math.round(height(value) / rowHeight);
+    const lines = text.split('\n');
+    const result = { rowHeight, rowsPerLine: lines.map(rows), rowsOfText: rows(text) };
+    copy.remove();
+    // The widest line's width as the memo draws it (blanks at the end of a row hang and do not
+    // count), against the room the memo has for a row.
+    const span = document.createElement('span');
+    span.style.cssText = `position:absolute;white-space:pre;font:${style.font};letter-spacing:${style.letterSpacing}`;
+    document.body.appendChild(span);
+    result.widest = Math.max(...lines.map((line) => {
+      span.textContent = line.trimEnd();
+      return span.getBoundingClientRect().width;
+    }));
+    span.remove();
+    result.room = memo.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    result.letterSpacing = style.letterSpacing;
+    return result;
+  }, aboutText);
+  assert.ok(layout.rowHeight > 0);
+  assert.equal(layout.rowsPerLine.length, 21);
+  const wrapped = layout.rowsPerLine.flatMap((rows, i) => (rows === 1 ? [] : [`line ${i + 1}: ${rows} rows`]));
+  assert.deepEqual(wrapped, [], `letter spacing ${layout.letterSpacing}`);
+  assert.equal(layout.rowsOfText, 21);
+  assert.ok(layout.widest <= layout.room, `widest line ${layout.widest} px in ${layout.room} px`);
+  assert.ok(layout.widest >= layout.room - 3,
+            `the text is narrowed no more than it takes: widest line ${layout.widest} px in ${layout.room} px`);
+  // The text is still the designed text, and still editable.
+  assert.equal(await page.inputValue('#Memo1'), aboutText);
+  assert.equal(await page.evaluate(() => document.getElementById('Memo1').readOnly), false);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('edits in the about window stay, and the focus comes back to where it was', async () => {
   const { page } = await openPage(browser.context);
   await openAbout(page);
