@@ -168,4 +168,36 @@ void CurveFilter::Rows(int *rows) const
     }
 }
 
+// Trunc is constant on [lo, hi] when it gives the same at both ends (it never decreases). The
+// double quotient q = double(count) * double(k) / double(span) takes a conversion, a product, a
+// conversion and a quotient, each within a factor (1 + 2^-53) of the exact result, so
+// |q - q*| <= 4.1 * 2^-53 * |q*| for the exact quotient q*; the 80-bit value (a conversion of the
+// exact product and a quotient) lies within 2.1 * 2^-64 * |q*| of it. The margin is twice the
+// sum, which also covers the rounding of lo and hi themselves.
+GridPosition::GridPosition(std::int64_t count, Extended span) : count_(count), span_(span)
+{
+    fast_ = Moderate(span) && span.biasedExponent() != 0 && !span.negative() && count > 0 &&
+            count < (std::int64_t{1} << 31);
+    if (fast_)
+        spanDouble_ = ToDouble(span);
+}
+
+std::int64_t GridPosition::Exact(std::int64_t k) const
+{
+    const Extended product = FromInt128(static_cast<Int128>(count_) * k);
+    return Trunc(Div(product, span_));
+}
+
+std::int64_t GridPosition::operator()(std::int64_t k) const
+{
+    if (fast_) {
+        const double q = static_cast<double>(count_) * static_cast<double>(k) / spanDouble_;
+        const double margin = std::fabs(q) * (2 * 4.2 * kU) + 0x1p-1000;
+        const double lo = q - margin, hi = q + margin;
+        if (std::fabs(lo) < 0x1p62 && std::fabs(hi) < 0x1p62 && std::trunc(lo) == std::trunc(hi))
+            return static_cast<std::int64_t>(std::trunc(q));
+    }
+    return Exact(k);
+}
+
 } // namespace core

@@ -8,11 +8,12 @@
 // far that value can lie from the 80-bit one: when the double value is farther than the bound from
 // every rounding boundary (the points halfway between two rows), both round to the same row;
 // otherwise the column is left to CurveRowExact. The rows are therefore always the 80-bit ones,
-// on every processor.
+// on every processor. GridPosition does the same for the grid lines' positions.
 
 #include "core/plot_parameters.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace core {
 
@@ -47,6 +48,22 @@ private:
     bool enabled_ = false;
     double a_ = 0, om_ = 0, phase_ = 0, span_ = 0, ymin_ = 0, yRange_ = 0;
     double columns_ = 0, lastRow_ = 0, bound_ = 0;
+};
+
+// The position of grid line k: Trunc((count * k) / span), the product an exact integer converted
+// to the 80-bit format, the quotient in the 80-bit format. Decided from a double quotient when no
+// integer lies within its error bound, else computed in 80 bits (which may fault, as there).
+class GridPosition {
+public:
+    GridPosition(std::int64_t count, Extended span);
+    std::int64_t operator()(std::int64_t k) const;
+    std::int64_t Exact(std::int64_t k) const;
+
+private:
+    std::int64_t count_;
+    Extended span_;
+    double spanDouble_ = 0;
+    bool fast_ = false; // whether the double evaluation is used
 };
 
 } // namespace core

@@ -275,13 +275,22 @@ Float80 Div(Float80 x, Float80 y, unsigned &flags)
         return Zero(negative);
     }
     const Unpacked a = Unpack(x, flags), b = Unpack(y, flags);
-    // Quotient of the significands to 128 bits and more: q1 * 2^64 + q2, remainder r2.
-    const UInt128 dividend = UInt128{a.significand} << 64;
-    const UInt128 q1 = dividend / b.significand;
-    const auto r1 = static_cast<std::uint64_t>(dividend % b.significand);
-    const UInt128 dividend2 = UInt128{r1} << 64;
-    const auto q2 = static_cast<std::uint64_t>(dividend2 / b.significand);
-    const bool r2 = dividend2 % b.significand != 0;
+    // Quotient of the significands to 128 bits and more: q1 * 2^64 + q2, remainder r2. Both
+    // significands have their top bit set, so the quotient's bit 64 is a comparison, and each
+    // further 64 bits are one division of a remainder (below the divisor) shifted by 64.
+    const std::uint64_t d = b.significand;
+    const bool top = a.significand >= d;
+    const std::uint64_t r0 = top ? a.significand - d : a.significand;
+    const auto divideShifted = [d](std::uint64_t remainder, std::uint64_t &rest) {
+        const UInt128 n = UInt128{remainder} << 64;
+        const auto q = static_cast<std::uint64_t>(n / d); // remainder < d: fits 64 bits
+        rest = static_cast<std::uint64_t>(n - UInt128{q} * d);
+        return q;
+    };
+    std::uint64_t r1 = 0, rest = 0;
+    const UInt128 q1 = (UInt128{top ? 1u : 0u} << 64) | divideShifted(r0, r1);
+    const std::uint64_t q2 = divideShifted(r1, rest);
+    const bool r2 = rest != 0;
     UInt128 m;
     int exponent;
     if ((q1 >> 64) != 0) { // a.significand >= b.significand: 65 bits

@@ -10,14 +10,6 @@
 namespace core {
 namespace {
 
-// (count * k) as an exact integer product (Int128), converted to float and divided by span,
-// truncated.
-std::int64_t GridOffset(std::int64_t count, std::int64_t k, Extended span)
-{
-    const Extended product = FromInt128(static_cast<Int128>(count) * k);
-    return Trunc(Div(product, span));
-}
-
 void DrawTAxis(Canvas &picture, int width, int axisRow)
 {
     picture.MoveTo(0, axisRow);
@@ -156,9 +148,9 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     // One dotted line per whole second...
     const std::int64_t firstSecond = Trunc(p.tmin) + 1;
     const std::int64_t lastSecond = Trunc(p.tmax);
+    const GridPosition column(curveColumns, span);
     ForEachGridLine(
-        firstSecond, lastSecond, everyGridLine,
-        [&](std::int64_t k) { return GridOffset(curveColumns, k, span) + kYAxis; },
+        firstSecond, lastSecond, everyGridLine, [&](std::int64_t k) { return column(k) + kYAxis; },
         [&](std::int64_t x) {
             picture.MoveTo(static_cast<int>(x), 0);
             picture.LineTo(static_cast<int>(x), 2 * B);
@@ -167,9 +159,9 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     // ...and per whole unit, including the one on the t axis.
     const std::int64_t lowestUnit = Trunc(p.ymin);
     const std::int64_t highestUnit = Trunc(p.ymax);
+    const GridPosition row(H - 1, yRange);
     ForEachGridLine(
-        lowestUnit, highestUnit, everyGridLine,
-        [&](std::int64_t k) { return GridOffset(H - 1, k, yRange); },
+        lowestUnit, highestUnit, everyGridLine, [&](std::int64_t k) { return row(k); },
         [&](std::int64_t d) {
             picture.MoveTo(0, static_cast<int>(B - d));
             picture.LineTo(W - 1, static_cast<int>(B - d));

@@ -143,3 +143,48 @@ TEST(CurveFilter, TakesOnlyTheRangeWhereItsBoundHolds)
 }
 
 } // namespace
+
+namespace {
+
+// Grid positions: the double quotient decides only where no whole number lies within its error,
+// so every position is the 80-bit one. The spans are those the drawing meets (tmax as typed; the
+// y range 2 * (a * 0.2 + a)), many of them with positions a few units in the last place from a
+// whole number (a = 7: 432 * 7 / 16.8).
+TEST(GridPosition, IsTheEightyBitPositionForEveryLine)
+{
+    std::mt19937_64 random(7);
+    long lines = 0;
+    const auto check = [&](std::int64_t count, const core::Extended &span, std::int64_t first,
+                           std::int64_t last) {
+        const core::GridPosition position(count, span);
+        for (std::int64_t k = first; k <= last; ++k, ++lines)
+            ASSERT_EQ(position(k), position.Exact(k)) << "count " << count << ", k " << k;
+    };
+    for (int a = 1; a <= 2000; ++a) {
+        const core::TPlotParameters p = Params(std::to_string(a), "3", "1", "5");
+        const core::Extended yRange = core::Sub(p.ymax, p.ymin);
+        const std::int64_t top = core::Trunc(p.ymax);
+        SCOPED_TRACE(a);
+        check(432, yRange, -top, top);
+        check(865, yRange, -top, top);
+    }
+    for (int n = 0; n < 3000; ++n) {
+        const double tmax = n % 2 == 0
+                                ? double(std::uniform_int_distribution<int>(1, 5000)(random)) / 4
+                                : std::exp(std::uniform_real_distribution<double>(0, 20)(random));
+        const core::TPlotParameters p = Params("2.5", "3", "1", Text(tmax));
+        const std::int64_t last = core::Trunc(p.tmax);
+        SCOPED_TRACE(Text(tmax));
+        check(604, p.tmax, 1, std::min<std::int64_t>(last, 2000));
+        if (last > 2000)
+            check(604, p.tmax, last - 50, last);
+    }
+    EXPECT_GT(lines, 1000000);
+    // a = 7 (y range 16.8): line k = 7 lies at 432 * 7 / 16.8, a whole number in exact arithmetic.
+    const core::TPlotParameters seven = Params("7", "3", "1", "5");
+    const core::GridPosition row(432, core::Sub(seven.ymax, seven.ymin));
+    EXPECT_EQ(row(7), row.Exact(7));
+    EXPECT_EQ(row(-7), -row(7));
+}
+
+} // namespace
