@@ -120,6 +120,22 @@ void PaintStraight(Frame f, int fromX, int fromY, int toX, int toY, Across acros
 template <class Cursor, class Colours>
 void WalkMidpoint(Cursor cursor, long long major, long long minor, Colours colours)
 {
+    if (minor == 1) {
+        // One step across (a steep segment between neighbouring columns, as a fast curve has):
+        // the error term first turns positive after major / 2 steps, so the first major / 2 + 1
+        // pixels lie on the start's line and the rest one step over; walked without the test.
+        const long long before = major / 2 + 1;
+        for (long long i = 0; i < before; ++i) {
+            cursor.Paint(colours.Next());
+            cursor.StepMajor();
+        }
+        cursor.StepMinor();
+        for (long long i = before; i < major; ++i) {
+            cursor.Paint(colours.Next());
+            cursor.StepMajor();
+        }
+        return;
+    }
     long long err = 2 * minor - major;
     for (long long i = 0; i < major; ++i) {
         cursor.Paint(colours.Next());

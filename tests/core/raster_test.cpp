@@ -298,11 +298,21 @@ TEST(Raster, EveryPenAndDirectionPaintsTheLinesPixelsByDefinition)
             Point at{0, 0};
             for (int i = 0; i < 400; ++i) {
                 Point to{coord(rng), coord(rng)};
-                // Many lines straight, as the grid and the axes are.
-                if (axis(rng) == 0)
+                // Many lines straight, as the grid and the axes are; many one step across, as
+                // a curve's segments between neighbouring columns are (one pixel long among them,
+                // as the axes' steps are).
+                if (axis(rng) == 0) {
                     to.x = at.x;
-                else if (axis(rng) == 0)
+                } else if (axis(rng) == 0) {
                     to.y = at.y;
+                } else if (axis(rng) == 0) {
+                    const int across = axis(rng) < 2 ? 1 : -1;
+                    const int along = axis(rng) == 0 ? axis(rng) - 1 : to.y - at.y;
+                    if (axis(rng) < 2)
+                        to = {at.x + across, at.y + along};
+                    else
+                        to = {at.x + along, at.y + across};
+                }
                 const Color pen = pens[i % 5];
                 const Color brush = i % 2 ? White : Yellow;
                 raster.SetPenColor(pen);
