@@ -1,6 +1,7 @@
 // Cost of one drawing on the real raster, for the start values and for inputs whose grid has a
-// line on nearly every column and row, against the straightforward one-line-per-second/unit loop.
-// Compare the medians: the extreme inputs should cost no more than three times the start values.
+// line on nearly every column and row, against the straightforward one-line-per-second/unit loop
+// and against one full dotted pass over the raster (FullDottedPass): the start values should cost
+// less than half a pass, and the extreme inputs a few passes, whatever their tmax or a.
 // Then the software 80-bit arithmetic against the x87 unit: each operation in ns, and the start
 // values' drawing against the same drawing in x87 long double arithmetic (bench/x87_drawing.cpp),
 // on the raster and on a canvas that draws nothing; the ratios are printed at the end.
