@@ -1,8 +1,8 @@
 #include "core/curve.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace core {
 namespace {
@@ -27,7 +27,9 @@ double ToDouble(Extended x)
     bits += roundBit; // a carry out of the fraction steps the exponent, as it should
     if (x.negative())
         bits |= std::uint64_t{1} << 63;
-    return std::bit_cast<double>(bits);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 // x is zero or a normal number of moderate magnitude (see kMaxBinade).
