@@ -355,12 +355,13 @@
   // ---------------------------------------------------------------------------------------------
   // Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module.
 
-  // The module compiles in the background while the fonts load and the window is laid out. The
-  // window is laid out once, with its fonts: the labels are fitted and the focus goes to Edit1
-  // (unless the user has put it elsewhere already) in that one layout.
+  // The module compiles in the background while the fonts load. The window is laid out once, when
+  // its fonts are in: it is shown, the labels are fitted and the focus goes to Edit1 (unless the
+  // user has put it elsewhere already) in that one layout.
   const loading = KmitavkaModule({ view });
   const fonts = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
                              document.fonts.load('bold 13px "Kmitavka Sans"')]).then(() => {
+    form1.classList.remove('starting');
     fitLabels();
     if (document.activeElement === document.body || document.activeElement === null) {
       fields[0].focus();
