@@ -359,8 +359,10 @@
   // its fonts are in: it is shown, the labels are fitted and the focus goes to Edit1 (unless the
   // user has put it elsewhere already) in that one layout.
   const loading = KmitavkaModule({ view });
-  const fonts = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
-                             document.fonts.load('bold 13px "Kmitavka Sans"')]).then(() => {
+  // Should a font fail to load, the window shows with the fallback font.
+  const fontsIn = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
+                               document.fonts.load('bold 13px "Kmitavka Sans"')]).catch(() => {});
+  const fonts = fontsIn.then(() => {
     form1.classList.remove('starting');
     fitLabels();
     if (document.activeElement === document.body || document.activeElement === null) {
