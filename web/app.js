@@ -52,17 +52,22 @@
   // ---------------------------------------------------------------------------------------------
   // The window's controls
 
-  // A label whose text is wider than its designed width is narrowed to fit, as on the desktop.
+  // A label whose text is wider than its designed width is narrowed to fit, as on the desktop. All
+  // labels are measured in one layout of the page, then narrowed.
   function fitLabels() {
-    for (const label of document.querySelectorAll('.label')) {
-      if (!label.textContent) continue;
+    const labels = [...document.querySelectorAll('.label')].filter((label) => label.textContent);
+    const spans = labels.map((label) => {
       const span = document.createElement('span');
       span.textContent = label.textContent;
       label.textContent = '';
       label.appendChild(span);
-      const width = span.getBoundingClientRect().width;
-      if (width >= label.clientWidth) span.style.transform = `scaleX(${(label.clientWidth - 1) / width})`;
-    }
+      return span;
+    });
+    const widths = spans.map((span) => span.getBoundingClientRect().width);
+    const rooms = labels.map((label) => label.clientWidth);
+    spans.forEach((span, i) => {
+      if (widths[i] >= rooms[i]) span.style.transform = `scaleX(${(rooms[i] - 1) / widths[i]})`;
+    });
   }
 
   // A field selects its whole text whenever it gets the focus: by Tab, by a click or from a
@@ -265,14 +270,17 @@
   picture.height = rasterHeight;
   picture.style.width = `${rasterWidth / dpr}px`;
   picture.style.height = `${rasterHeight / dpr}px`;
-  const pictureContext = picture.getContext('2d', { alpha: false });
+  // The canvas's drawing context is made when it is first needed (the idle warm-up makes it), not
+  // during start-up.
+  let pictureContextMade = null;
+  const pictureContext = () => pictureContextMade ??= picture.getContext('2d', { alpha: false });
 
   // The labels' glyphs come from the browser: drawn black on white on a scratch canvas, then
   // cut to whole pixels (no smoothing). Returns the cell's size, its baseline and one byte per
   // pixel, 1 where the glyphs are. Every cell placed on the raster at (x, y) is listed in
   // window.kmitavka.textCells, for tests that compare the picture outside the labels.
-  const scratch = document.createElement('canvas');
-  const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+  let scratch = null;
+  let scratchContext = null;
   const cellCache = new Map();
   let scratchFont = '';
   window.kmitavka = { textCells: [] };
@@ -288,6 +296,10 @@
     return cell;
   }
   function drawCell(text, pixelSize) {
+    if (!scratch) {
+      scratch = document.createElement('canvas');
+      scratchContext = scratch.getContext('2d', { willReadFrequently: true });
+    }
     const font = `${pixelSize}px "Kmitavka Sans", "Liberation Sans", Arial, sans-serif`;
     if (scratchFont !== font) scratchContext.font = scratchFont = font;
     const metrics = scratchContext.measureText(text);
@@ -327,7 +339,7 @@
       picture.width = width;
       picture.height = height;
     }
-    pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+    pictureContext().putImageData(new ImageData(rgba, width, height), 0, 0);
     picture.classList.add('shown');
   }
 
@@ -368,12 +380,21 @@
   // ---------------------------------------------------------------------------------------------
   // Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module.
 
-  // The module compiles in the background while the fonts load and the window is laid out.
+  // The module compiles in the background while the fonts load. The window is laid out once, when
+  // its fonts are in: it is shown, the labels are fitted and the focus goes to Edit1 (unless the
+  // user has put it elsewhere already) in that one layout.
   const loading = KmitavkaModule({ view });
-  const fonts = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
-                             document.fonts.load('bold 13px "Kmitavka Sans"')]).then(fitLabels);
-  fields[0].focus();
-  fields[0].select();
+  // Should a font fail to load, the window shows with the fallback font.
+  const fontsIn = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
+                               document.fonts.load('bold 13px "Kmitavka Sans"')]).catch(() => {});
+  const fonts = fontsIn.then(() => {
+    form1.classList.remove('starting');
+    fitLabels();
+    if (document.activeElement === document.body || document.activeElement === null) {
+      fields[0].focus();
+      fields[0].select();
+    }
+  });
 
   Promise.all([fonts, loading]).then(([, instance]) => {
     module = instance;
@@ -410,8 +431,9 @@
         module._kmv_warm_up();
         // The canvas gets its pixels' store now, not at the first drawing; it is not shown yet.
         if (!picture.classList.contains('shown')) {
-          pictureContext.fillStyle = '#fff';
-          pictureContext.fillRect(0, 0, 1, 1);
+          const context = pictureContext();
+          context.fillStyle = '#fff';
+          context.fillRect(0, 0, 1, 1);
         }
       }
       warmUp(times - 1);

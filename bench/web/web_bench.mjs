@@ -3,12 +3,15 @@
 //             one 625 x 433 canvas, its module built and loaded the same way), both from file://;
 //   drawing:  one "Kreslení" with the start values in the page (the command and showing the
 //             picture), against DrawGraph with the start values on the native raster
-//             (graph_bench's StartValues, run here too);
+//             (graph_bench's StartValues, run here too); and the first "Kreslení" of a fresh page
+//             against the first "Kreslení" of a freshly started desktop program (first_drawing,
+//             offscreen, in as many fresh processes as rounds), like for like;
 //   size:     every file the page loads, compressed (gzip -9 and brotli).
-// Usage: node bench/web/web_bench.mjs [ROUNDS] [GRAPH_BENCH]
-//   (after scripts/setup.sh web and scripts/setup.sh release; GRAPH_BENCH defaults to
-//    build/release/bench/graph_bench)
-import { readFileSync, readdirSync, existsSync } from 'node:fs';
+// Usage: node bench/web/web_bench.mjs [ROUNDS] [NATIVE_BENCH_DIR]
+//   (after scripts/setup.sh web and scripts/setup.sh release; NATIVE_BENCH_DIR defaults to
+//    build/release/bench, which holds graph_bench and first_drawing)
+import { readFileSync, readdirSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { execFileSync } from 'node:child_process';
@@ -17,7 +20,9 @@ import { launchBrowser, siteDir } from '../../tests/web/harness.mjs';
 
 const rounds = Number(process.argv[2] ?? 15);
 const root = resolve(new URL('../..', import.meta.url).pathname);
-const graphBench = process.argv[3] ?? join(root, 'build/release/bench/graph_bench');
+const nativeDir = process.argv[3] ?? join(root, 'build/release/bench');
+const graphBench = join(nativeDir, 'graph_bench');
+const firstDrawing = join(nativeDir, 'first_drawing');
 const floorUrl = pathToFileURL(join(`${siteDir}-bench`, 'floor.html')).href;
 const pageUrl = pathToFileURL(join(siteDir, 'index.html')).href;
 
@@ -77,13 +82,29 @@ for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
 }
 await browser.close();
 
+const offscreen = { ...process.env, QT_QPA_PLATFORM: 'offscreen' };
 let nativeUs = null;
 if (existsSync(graphBench)) {
-  const out = execFileSync(graphBench, ['--benchmark_filter=^StartValues$', '--benchmark_repetitions=7',
-                                        '--benchmark_report_aggregates_only=true', '--benchmark_format=json'],
-                           { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
-  const json = JSON.parse(out.toString());
+  // graph_bench prints its own table; the figures are read from its JSON file.
+  const dir = mkdtempSync(join(tmpdir(), 'kmitavka-bench-'));
+  const out = join(dir, 'graph_bench.json');
+  execFileSync(graphBench, ['--benchmark_filter=^StartValues$', '--benchmark_repetitions=7',
+                            '--benchmark_report_aggregates_only=true', `--benchmark_out=${out}`,
+                            '--benchmark_out_format=json'], { env: offscreen, stdio: 'ignore' });
+  const json = JSON.parse(readFileSync(out, 'utf8'));
+  rmSync(dir, { recursive: true, force: true });
   nativeUs = json.benchmarks.find((b) => b.aggregate_name === 'median').real_time;
+}
+// The native first drawing, each in a fresh process.
+const nativeFirst = [];
+const nativeLater = [];
+if (existsSync(firstDrawing)) {
+  for (let i = 0; i < rounds; ++i) {
+    const line = execFileSync(firstDrawing, ['19'], { env: offscreen, stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+    const match = /first_us=([0-9.]+) later_us=([0-9.]+)/.exec(line);
+    nativeFirst.push(Number(match[1]));
+    nativeLater.push(Number(match[2]));
+  }
 }
 
 const files = readdirSync(siteDir).filter((f) => /\.(html|js|css)$/.test(f));
@@ -115,6 +136,17 @@ const row = (label, ms) => {
 row('first drawing with the start values (median)', median(firstDraw));
 row('later drawings (median)', drawMs);
 row('first drawing the moment the page is ready, before the warm-up (median)', median(coldDraw));
+if (nativeFirst.length) {
+  // Like for like: a fresh page's first "Kreslení" against a fresh program's first one.
+  const firstUs = median(nativeFirst);
+  const laterUs = median(nativeLater);
+  const vs = (label, ms, us, goal) => console.log(
+    `| ${label} | ${(ms * 1000).toFixed(0)} µs | ${us.toFixed(0)} µs | ${(ms * 1000 / us).toFixed(2)}× | ${goal} |`);
+  vs(`first drawing of a fresh page, after its idle warm-up, against the first "Kreslení" of a fresh desktop program (medians of ${nativeFirst.length} fresh processes)`,
+     median(firstDraw), firstUs, '3×');
+  vs('first drawing the moment the page is ready, against the same', median(coldDraw), firstUs, '');
+  vs('later drawings, against later "Kreslení" clicks in the desktop program', drawMs, laterUs, '');
+}
 console.log(`| everything the page loads | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 300 KiB |`);
 console.log('');
 for (const s of sizes) console.log(s);

@@ -3,7 +3,7 @@
 // accessible names.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, serveFolder, siteDir } from './harness.mjs';
+import { launchBrowser, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -189,6 +189,25 @@ test('the page works from a static server as from file://', async () => {
     assert.deepEqual(await focusState(page), { id: 'Edit1', selected: '2.5' });
     assert.deepEqual(problems, []);
     await page.close();
+  } finally {
+    await server.close();
+  }
+});
+
+test('the page loads two files, from a static server and from file://: itself and its one script', async () => {
+  const server = await serveFolder(siteDir);
+  try {
+    for (const url of [server.url, siteFileUrl()]) {
+      const page = await browser.context.newPage();
+      const loaded = [];
+      page.on('request', (request) => {
+        if (!request.url().startsWith('data:')) loaded.push(new URL(request.url()).pathname.split('/').pop());
+      });
+      await page.goto(url);
+      await page.waitForFunction(() => window.appReady === true);
+      assert.deepEqual(loaded.sort(), url === server.url ? ['', 'kmitavka.js'] : ['index.html', 'kmitavka.js']);
+      await page.close();
+    }
   } finally {
     await server.close();
   }
