@@ -130,8 +130,9 @@ console.log(`| start-up to ready for input (median of ${rounds}, file://) | ${pa
 const row = (label, ms) => {
   const us = ms * 1000;
   const ratio = nativeUs !== null ? `${(us / nativeUs).toFixed(2)}×` : '';
-  const native = nativeUs !== null ? `native ${nativeUs.toFixed(0)} µs` : `(no ${graphBench})`;
-  console.log(`| ${label} | ${us.toFixed(0)} µs | ${native} | ${ratio} | ${label.startsWith('first') ? '3×' : ''} |`);
+  // DrawGraph alone, warm, for reference: a click also reads the fields and shows the picture.
+  const native = nativeUs !== null ? `warm DrawGraph ${nativeUs.toFixed(0)} µs` : `(no ${graphBench})`;
+  console.log(`| ${label} | ${us.toFixed(0)} µs | ${native} | ${ratio} | |`);
 };
 row('first drawing with the start values (median)', median(firstDraw));
 row('later drawings (median)', drawMs);
