@@ -44,9 +44,9 @@ bool Moderate(Extended x)
 
 // sin x in double precision for |x| <= 2^31, with |result - sin x| <= (|x| + 6) * 2^-53:
 //  - x = k * pi/2 + r with k the integer nearest x * 2/pi, r = (x - k * P1) - k * P2 where
-//    P1 + P2 is pi/2 to about 2^-107: k * P1 is rounded once (error <= (|x| + 1) * 2^-54), the
-//    two subtractions give results below 0.8 (error <= 0.4 * 2^-53 each), k * P2 and the
-//    missing bits of pi/2 add far less than 2^-60; so |r - (x - k * pi/2)| <= (|x| + 3) * 2^-53;
+//    P1 + P2 is pi/2 to about 2^-107: k * P1 is rounded once (error <= (|x| + 1) * 2^-53), the
+//    two subtractions give results below 0.8 (error <= 2^-54 each), k * P2 and the missing bits
+//    of pi/2 add far less than 2^-60; so |r - (x - k * pi/2)| <= (|x| + 3) * 2^-53;
 //  - sin r and cos r for |r| <= 0.8 by their Taylor series to r^15 and r^16, whose remainders are
 //    below 2^-53, evaluated by Horner's scheme (rounding error below 2 * 2^-53);
 //  - the sine's slope is at most 1, so the error in r passes on unchanged.
