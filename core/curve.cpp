@@ -10,6 +10,13 @@ namespace {
 // The unit roundoff of double precision, 2^-53.
 constexpr double kU = 0x1p-53;
 
+// The integer nearest v (ties to even), for |v| < 2^51: adding 1.5 * 2^52 leaves no fraction bits.
+double NearestInteger(double v)
+{
+    constexpr double kShift = 0x1.8p52;
+    return (v + kShift) - kShift;
+}
+
 // Magnitudes the fast evaluation accepts, so that no double overflows and every rounding error is
 // relative (an underflow's absolute error, below 2^-1022, is far inside the slack below).
 constexpr int kMaxBinade = 600;
@@ -55,9 +62,7 @@ double SineOfDouble(double x)
     constexpr double kTwoOverPi = 0.63661977236758134308;
     constexpr double kP1 = 1.5707963267948966192;    // the double nearest pi/2
     constexpr double kP2 = 6.123233995736766036e-17; // the double nearest pi/2 - kP1
-    // The nearest integer by the usual trick: adding 1.5 * 2^52 leaves no fraction bits.
-    constexpr double kShift = 0x1.8p52;
-    const double k = (x * kTwoOverPi + kShift) - kShift;
+    const double k = NearestInteger(x * kTwoOverPi);
     const double r = (x - k * kP1) - k * kP2;
     const double z = r * r;
     const auto quadrant = static_cast<std::int64_t>(k) & 3;
@@ -81,9 +86,9 @@ double SineOfDouble(double x)
 
 int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height)
 {
-    constexpr int kYAxis = 20;
     const Extended t =
-        Add(Div(Mul(FromInt64(i - kYAxis), spans.span), FromInt64(width - 1 - kYAxis)), p.tmin);
+        Add(Div(Mul(FromInt64(i - kYAxisColumn), spans.span), FromInt64(width - 1 - kYAxisColumn)),
+            p.tmin);
     const Extended y = Mul(Sine(Add(Mul(p.om, t), p.phase)), p.a);
     return static_cast<int>(
         Round(Mul(Sub(FromInt64(1), Div(Sub(y, p.ymin), spans.yRange)), FromInt64(height - 1))));
@@ -113,8 +118,7 @@ int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int 
 CurveFilter::CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int width, int height)
     : width_(width > 0 ? width : 0)
 {
-    constexpr int kYAxis = 20;
-    const int columns = width - 1 - kYAxis;
+    const int columns = width - 1 - kYAxisColumn;
     if (columns < 1 || height < 2 || height > (1 << 20) || width > (1 << 20))
         return;
     if (!f80::IsZero(p.tmin))
@@ -137,8 +141,8 @@ CurveFilter::CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int 
         return;
     columns_ = columns;
     lastRow_ = height - 1;
-    const double tb =
-        std::fabs(span_) * (columns > kYAxis ? columns : kYAxis) / columns * (1 + 4 * kU);
+    const double tb = std::fabs(span_) * (columns > kYAxisColumn ? columns : kYAxisColumn) /
+                      columns * (1 + 4 * kU);
     const double argument = std::fabs(om_) * tb + std::fabs(phase_);
     if (!(argument < 0x1p30))
         return;
@@ -155,15 +159,14 @@ void CurveFilter::Rows(int *rows) const
         rows[i] = kUndecided;
     if (!enabled_)
         return;
-    constexpr double kShift = 0x1.8p52; // see SineOfDouble
     const double step = om_ * (span_ / columns_);
     const double rowsPerUnit = lastRow_ / yRange_;
     for (int i = 0; i < width_; ++i) {
-        const double y = SineOfDouble(static_cast<double>(i - 20) * step + phase_) * a_;
+        const double y = SineOfDouble(static_cast<double>(i - kYAxisColumn) * step + phase_) * a_;
         const double v = lastRow_ - (y - ymin_) * rowsPerUnit;
         if (!(std::fabs(v) < 0x1p30))
             continue;
-        const double nearest = (v + kShift) - kShift;
+        const double nearest = NearestInteger(v);
         // v - nearest is exact and lies in [-0.5, 0.5]: the midpoints between rows are 0.5 away.
         if (0.5 - std::fabs(v - nearest) > bound_)
             rows[i] = static_cast<int>(nearest);

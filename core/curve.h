@@ -17,6 +17,9 @@
 
 namespace core {
 
+// The picture's column of the y axis (t = 0).
+inline constexpr int kYAxisColumn = 20;
+
 // span = tmax - tmin and yRange = ymax - ymin, as the drawing computes them before the curve.
 struct CurveSpans {
     Extended span;

@@ -103,8 +103,7 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     const int W = picture.Width();
     const int H = picture.Height();
     const int B = H / 2;
-    constexpr int kYAxis = 20;
-    const int curveColumns = W - 1 - kYAxis;
+    const int curveColumns = W - 1 - kYAxisColumn;
 
     picture.Show();
     picture.SetFontSize(12);
@@ -121,9 +120,9 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     picture.SetPenStyle(PenStyle::Solid);
 
     DrawTAxis(picture, W, B);
-    picture.MoveTo(kYAxis, 0);
+    picture.MoveTo(kYAxisColumn, 0);
     for (int j = 0; j < H; ++j)
-        picture.LineTo(kYAxis, j);
+        picture.LineTo(kYAxisColumn, j);
 
     picture.SetPenWidth(2);
     const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
@@ -150,7 +149,8 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     const std::int64_t lastSecond = Trunc(p.tmax);
     const GridPosition column(curveColumns, span);
     ForEachGridLine(
-        firstSecond, lastSecond, everyGridLine, [&](std::int64_t k) { return column(k) + kYAxis; },
+        firstSecond, lastSecond, everyGridLine,
+        [&](std::int64_t k) { return column(k) + kYAxisColumn; },
         [&](std::int64_t x) {
             picture.MoveTo(static_cast<int>(x), 0);
             picture.LineTo(static_cast<int>(x), 2 * B);
