@@ -21,6 +21,7 @@ inline constexpr Color Red = 0xFF0000;
 inline constexpr Color Yellow = 0xFFFF00;
 inline constexpr Color Blue = 0x0000FF;
 inline constexpr Color Fuchsia = 0xFF00FF;
+inline constexpr Color Silver = 0xC0C0C0;
 inline constexpr Color White = 0xFFFFFF;
 } // namespace colors
 

@@ -1,5 +1,6 @@
 #include "core/commands.h"
 
+#include "core/forms.h"
 #include "core/graph.h"
 
 #include <algorithm>
@@ -40,17 +41,6 @@ std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
                 (g.interrupted ? ", kreslení přerušila chyba." : ".");
     }
     return text;
-}
-
-std::string FieldDescription(InputField field)
-{
-    switch (field) {
-    case InputField::Edit1: return "Amplituda a, jednotka j";
-    case InputField::Edit2: return "Perioda T, jednotka s (sekundy)";
-    case InputField::Edit3: return "Počáteční fáze fi, jednotka násobky pi";
-    case InputField::Edit5: return "Konec časové osy tmax, jednotka s (sekundy)";
-    }
-    return {};
 }
 
 std::string AsTypedForDescription(const std::string &text)
@@ -160,7 +150,7 @@ void MainWindowCommands::End() { window_.RequestClose(); }
 
 bool MainWindowCommands::CloseQuery()
 {
-    return window_.AskCloseQuestion(CloseQuestionText) == CloseAnswer::Yes;
+    return window_.AskCloseQuestion(std::string(CloseQuestionDescription.text)) == CloseAnswer::Yes;
 }
 
 } // namespace core

@@ -86,12 +86,6 @@ std::string ColorName(Color color);
 // with its colour and its a, T, fi and tmax as typed.
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs);
 
-// The accessible description of a field, naming its unit.
-std::string FieldDescription(InputField field);
-
-// The text of the close question.
-inline constexpr const char *CloseQuestionText = "Opravdu chcete skončit?";
-
 // The commands of one main window. The colour index belongs to the window (its GraphColorIndex)
 // and is read and changed through the reference; it must outlive the commands.
 class MainWindowCommands {

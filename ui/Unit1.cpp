@@ -4,6 +4,8 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
+#include "core/forms.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #if QT_CONFIG(sessionmanager)
@@ -84,47 +87,56 @@ void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
 
 namespace {
 
-// Labels, fields and buttons that do not use the window font (ui::DesignWindowFont) have the
-// design face in a size of their own, in pixels.
-QFont FormFont(int pixelSize, bool bold = false)
+// A control's font: the window font, or the design face in a size of its own, in pixels.
+QFont ControlFont(const core::FormFont &font)
 {
-    QFont font(DesignFontFamily());
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    if (font.isWindowFont())
+        return DesignWindowFont();
+    QFont qfont(DesignFontFamily());
+    qfont.setPixelSize(font.pixelSize);
+    qfont.setBold(font.bold);
+    return qfont;
 }
 
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+
 // Labels paint their own background and neither wrap nor move.
-QLabel *NewLabel(QWidget *parent, const QString &text, const QFont &font)
+QLabel *NewLabel(QWidget *parent, const core::ControlDescription &control)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setFont(font);
+    label->setText(Text(control.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(false);
     label->setAutoFillBackground(true);
     return label;
 }
 
-FieldEdit *NewEdit(QWidget *parent, const QString &text, const QString &accessibleName)
+FieldEdit *NewEdit(QWidget *parent, const core::ControlDescription &control)
 {
     auto *edit = new FieldEdit(parent);
-    edit->setFont(FormFont(13));
     // No limit on the text's length, as on the desktop's plain edit fields (Qt's default is 32767).
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setText(text);
-    edit->setAccessibleName(accessibleName);
+    edit->setText(Text(control.text));
     return edit;
 }
 
-QPushButton *NewButton(QWidget *parent, const QString &text)
+QPushButton *NewButton(QWidget *parent, const core::ControlDescription &control)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setFont(FormFont(13, true));
+    auto *button = new QPushButton(Text(control.text), parent);
     // Enter presses the button that has the focus, as Space does.
     button->setAutoDefault(true);
     return button;
+}
+
+// A fixed colour of the description; theme colours are the desktop's own and stay as they are.
+void SetFixedColor(QWidget *control, QPalette::ColorRole role, const core::FormColor &color)
+{
+    if (color.theme != core::ThemeColor::Fixed)
+        return;
+    QPalette palette = control->palette();
+    palette.setColor(role, QColor::fromRgb(color.rgb));
+    control->setPalette(palette);
 }
 
 // The stand-in for "MS Sans Serif" runs a few per cent wider than the font the window was laid out
@@ -163,10 +175,14 @@ void InstallPictureAccessibility()
     Q_UNUSED(installed);
 }
 
-struct Place {
-    QWidget *control;
-    int left, top, width, height;
-};
+// The control of that name, created from the window's description.
+template <class Control>
+Control *Created(const QWidget *client, std::string_view name)
+{
+    auto *control = client->findChild<Control *>(Text(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(control != nullptr);
+    return control;
+}
 
 } // namespace
 
@@ -204,25 +220,15 @@ public:
     void FocusField(core::InputField field) override { form_.FocusField(form_.FieldOf(field)); }
     void ShowMessage(const std::string &text) override
     {
-        ShowApplicationMessage(QMessageBox::NoIcon, QString::fromStdString(text));
+        ShowBox(core::MessageBoxDescription, QString::fromStdString(text));
     }
     core::CloseAnswer AskCloseQuestion(const std::string &question) override
     {
-        ScreenCentredBox box(QMessageBox::Question, QStringLiteral("Confirm"),
-                             QString::fromStdString(question), QMessageBox::NoButton);
-        // Yes stands left of No on every desktop.
-        box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
-        box.setTextFormat(Qt::PlainText);
-        QPushButton *yes = box.addButton(QMessageBox::Yes);
-        yes->setText(QStringLiteral("&Yes"));
-        QPushButton *no = box.addButton(QMessageBox::No);
-        no->setText(QStringLiteral("&No"));
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        ExecModal(box);
-        if (box.clickedButton() == yes)
+        const std::string_view answer =
+            ShowBox(core::CloseQuestionDescription, QString::fromStdString(question));
+        if (answer == "Yes")
             return core::CloseAnswer::Yes;
-        return box.clickedButton() == no ? core::CloseAnswer::No : core::CloseAnswer::Dismissed;
+        return answer == "No" ? core::CloseAnswer::No : core::CloseAnswer::Dismissed;
     }
     core::Canvas &Picture() override { return form_.obrazek->canvas(); }
     core::WindowSize OuterSize() const override
@@ -248,16 +254,17 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent), window_(std::make_unique<Window>(*this)),
       commands_(std::make_unique<core::MainWindowCommands>(*window_, GraphColorIndex))
 {
+    const core::FormDescription &form = core::Form1Description;
     // Before any control exists: assistive technology may ask about the picture at its creation.
     InstallPictureAccessibility();
-    setWindowTitle(QStringLiteral("Kmitavka"));
+    setObjectName(Text(form.name));
+    setWindowTitle(Text(form.caption));
     CreateMenu();
     CreateControls();
-    LayOutControls();
     DescribeToAssistiveTechnology();
     SetTabOrder();
     ConnectHandlers();
-    new DesignedFrame(this, QRect(2, 6, 797, 566));
+    new DesignedFrame(this, QRect(form.left, form.top, form.width, form.height));
 
     // On first showing the focus is in the first field, its text selected.
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -266,8 +273,12 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::CreateMenu()
 {
+    const core::FormDescription &form = core::Form1Description;
     MainMenu1 = menuBar();
-    Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+    MainMenu1->setObjectName(Text(form.menuName));
+    const core::MenuItemDescription &item = form.menu.front();
+    Oprogramu1 = MainMenu1->addAction(Text(item.caption));
+    Oprogramu1->setObjectName(Text(item.name));
 }
 
 void TForm1::CreateControls()
@@ -282,107 +293,80 @@ void TForm1::CreateControls()
     client_->setFont(DesignWindowFont());
     client_->setAutoFillBackground(true);
 
-    // Created in this order, which is also the order in which they paint.
-    QWidget *const c = client_;
-    Label1 = NewLabel(c, QStringLiteral("Zadejte a"), FormFont(13));
-    Label2 = NewLabel(c, QStringLiteral("Zadejte T"), FormFont(13));
-    Label4 = NewLabel(c, QStringLiteral("Graf funkce y=a*sin(om*t+fi), om=2*pi/T."), FormFont(16));
-    obrazek = new PictureControl(c);
-    Label6 = NewLabel(c, QStringLiteral("tmax"), FormFont(13));
-    Label3 = NewLabel(c, QStringLiteral("Zadejte fi"), FormFont(13));
-    Label5 = NewLabel(c, QStringLiteral("*pi"), FormFont(13, true));
-    Label8 = NewLabel(c, QStringLiteral("s"), FormFont(13, true));
-    Label9 = NewLabel(c, QStringLiteral("s"), FormFont(13, true));
-    Label10 = NewLabel(c, QStringLiteral("j"), FormFont(13, true));
-    Label7 =
-        NewLabel(c,
-                 QStringLiteral("Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, "
-                                "aby se dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout "),
-                 DesignWindowFont());
-    Label11 = NewLabel(c, QString(), DesignWindowFont());
-    Label12 =
-        NewLabel(c,
-                 QStringLiteral("pomocí vhodně  zvolených jednotek - j. Fázový posun fi je "
-                                "nutno zadávat jako násobky pi - je to kvůli lepší představě."),
-                 DesignWindowFont());
-    Edit1 = NewEdit(c, QStringLiteral("2.5"), Label1->text());
-    Edit2 = NewEdit(c, QStringLiteral("3"), Label2->text());
-    Button1 = NewButton(c, QStringLiteral("Kreslení"));
-    Button2 = NewButton(c, QStringLiteral("Nové zadání fi"));
-    Button3 = NewButton(c, QStringLiteral("Konec"));
-    Edit5 = NewEdit(c, QStringLiteral("5"), Label6->text());
-    Button4 = NewButton(c, QStringLiteral("Mazání"));
-    Edit3 = NewEdit(c, QStringLiteral("1"), Label3->text());
-    Button5 = NewButton(c, QStringLiteral("Nové zadání T"));
+    // Created in the described order, which is also the order in which they paint, at client
+    // coordinates of 96 dpi (other screens scale them through Qt).
+    QRect contents;
+    for (const core::ControlDescription &control : core::Form1Description.controls) {
+        QWidget *widget = nullptr;
+        switch (control.kind) {
+        case core::ControlKind::Label: widget = NewLabel(client_, control); break;
+        case core::ControlKind::Edit: widget = NewEdit(client_, control); break;
+        case core::ControlKind::Button: widget = NewButton(client_, control); break;
+        case core::ControlKind::Image: widget = new PictureControl(client_); break;
+        case core::ControlKind::Memo: widget = new QPlainTextEdit(client_); break;
+        }
+        widget->setObjectName(Text(control.name));
+        widget->setFont(ControlFont(control.font));
+        widget->setGeometry(control.left, control.top, control.width, control.height);
+        SetFixedColor(widget, QPalette::WindowText, control.color);
+        SetFixedColor(widget, QPalette::Window, control.background);
+        // The picture takes no mouse input; it paints its raster unchanged.
+        widget->setEnabled(control.enabled);
+        contents |= widget->geometry();
+    }
+    client_->setFixedSize(contents.right() + 1, contents.bottom() + 1);
 
-    QPalette silverRed = Label4->palette();
-    silverRed.setColor(QPalette::Window, QColor(192, 192, 192));
-    silverRed.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label4->setPalette(silverRed);
+    Label1 = Created<QLabel>(client_, "Label1");
+    Label2 = Created<QLabel>(client_, "Label2");
+    Label4 = Created<QLabel>(client_, "Label4");
+    Edit1 = Created<FieldEdit>(client_, "Edit1");
+    Edit2 = Created<FieldEdit>(client_, "Edit2");
+    obrazek = Created<PictureControl>(client_, "obrazek");
+    Button1 = Created<QPushButton>(client_, "Button1");
+    Button2 = Created<QPushButton>(client_, "Button2");
+    Button3 = Created<QPushButton>(client_, "Button3");
+    Label6 = Created<QLabel>(client_, "Label6");
+    Edit5 = Created<FieldEdit>(client_, "Edit5");
+    Button4 = Created<QPushButton>(client_, "Button4");
+    Label3 = Created<QLabel>(client_, "Label3");
+    Edit3 = Created<FieldEdit>(client_, "Edit3");
+    Label5 = Created<QLabel>(client_, "Label5");
+    Label8 = Created<QLabel>(client_, "Label8");
+    Label9 = Created<QLabel>(client_, "Label9");
+    Label10 = Created<QLabel>(client_, "Label10");
+    Button5 = Created<QPushButton>(client_, "Button5");
+    Label7 = Created<QLabel>(client_, "Label7");
+    Label11 = Created<QLabel>(client_, "Label11");
+    Label12 = Created<QLabel>(client_, "Label12");
 
-    // The picture takes no mouse input; it paints its raster unchanged.
-    obrazek->setEnabled(false);
+    for (QLabel *label : client_->findChildren<QLabel *>())
+        FitTextToWidth(label);
 
     scroller_->setWidget(client_);
     setCentralWidget(scroller_);
 }
 
-void TForm1::LayOutControls()
-{
-    // Client coordinates and sizes at 96 dpi; other screens scale them through Qt.
-    // clang-format off
-    const Place layout[] = {
-        // control    left  top  width height
-        {Label1,        8,   75,   57,   16},
-        {Label2,        8,  115,   58,   16},
-        {Label4,      312,    8,  298,   20},
-        {obrazek,     152,   72,  625,  433},
-        {Label6,        8,  195,   28,   16},
-        {Label3,        8,  155,   55,   16},
-        {Label5,      126,  155,   20,   16},
-        {Label8,      128,  115,    9,   16},
-        {Label9,      128,  195,    9,   16},
-        {Label10,     128,   75,    5,   17},
-        {Label7,      152,   32,  622,   13},
-        {Label11,     136,   48,    3,   13},
-        {Label12,     155,   48,  555,   13},
-        {Edit1,        80,   72,   41,   24},
-        {Edit2,        80,  112,   41,   24},
-        {Button1,       8,  280,   73,   33},
-        {Button2,       8,  376,  113,   33},
-        {Button3,       8,  472,   65,   33},
-        {Edit5,        80,  192,   41,   24},
-        {Button4,       8,  424,   73,   33},
-        {Edit3,        80,  152,   41,   24},
-        {Button5,       8,  328,  113,   33},
-    };
-    // clang-format on
-    QRect contents;
-    for (const Place &place : layout) {
-        place.control->setGeometry(place.left, place.top, place.width, place.height);
-        contents |= place.control->geometry();
-    }
-    client_->setFixedSize(contents.right() + 1, contents.bottom() + 1);
-    for (QLabel *label : client_->findChildren<QLabel *>())
-        FitTextToWidth(label);
-}
-
 void TForm1::DescribeToAssistiveTechnology()
 {
-    obrazek->setAccessibleName(QStringLiteral("Obrázek s grafy"));
+    // A field is named by the label that names it, and described with its unit.
+    for (const core::ControlDescription &control : core::Form1Description.controls) {
+        auto *widget = client_->findChild<QWidget *>(Text(control.name));
+        if (!control.accessibleName.empty())
+            widget->setAccessibleName(Text(control.accessibleName));
+        if (!control.accessibleDescription.empty())
+            widget->setAccessibleDescription(Text(control.accessibleDescription));
+        if (!control.focusControl.empty())
+            Created<QWidget>(client_, control.focusControl)->setAccessibleName(Text(control.text));
+    }
     commands_->DescribePicture();
-    for (const core::InputField field : {core::InputField::Edit1, core::InputField::Edit2,
-                                         core::InputField::Edit3, core::InputField::Edit5})
-        FieldOf(field)->setAccessibleDescription(
-            QString::fromStdString(core::FieldDescription(field)));
 }
 
 void TForm1::SetTabOrder()
 {
-    QWidget *const tabOrder[] = {Edit1, Edit2,   Button1, Button2, Button3,
-                                 Edit5, Button4, Edit3,   Button5};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    const std::vector<const core::ControlDescription *> order = core::Form1Description.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(Created<QWidget>(client_, order[i - 1]->name),
+                    Created<QWidget>(client_, order[i]->name));
 }
 
 template <class Sender, class Signal>

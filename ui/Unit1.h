@@ -114,7 +114,6 @@ private:
     // Setting up, in this order.
     void CreateMenu();
     void CreateControls();
-    void LayOutControls();
     void DescribeToAssistiveTechnology();
     void SetTabOrder();
     void ConnectHandlers();

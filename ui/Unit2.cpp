@@ -3,6 +3,8 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
+#include "core/forms.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -14,6 +16,8 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -21,41 +25,16 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-// The text of the window, line by line; the blanks at the start and the end of a line are part of
-// it.
-const QStringList AboutLines = {
-    QStringLiteral(
-        "     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti"),
-    QStringLiteral("amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací "
-                   "ve fyzice..  "),
-    QStringLiteral("     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno "
-                   "nakreslit několik"),
-    QStringLiteral("barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl "
-                   "barvu jako ten"),
-    QStringLiteral("poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale "
-                   "omezení, aby "),
-    QStringLiteral("a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění "
-                   "stupnic na osách"),
-    QStringLiteral("x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen "
-                   "rastr - 1 dílek "),
-    QStringLiteral("na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j."),
-    QString(),
-    QStringLiteral("Volby:"),
-    QString(),
-    QStringLiteral("Kreslení - po zadání všech údajů se vykreslí graf."),
-    QStringLiteral("Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné "
-                   "meze na osách,"),
-    QStringLiteral("                       pak volba Kreslení ."),
-    QStringLiteral("Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné "
-                   "meze na osách,"),
-    QStringLiteral("                       pak volba Kreslení ."),
-    QStringLiteral("Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání "
-                   "údajů stiskněte "),
-    QStringLiteral("              tlačítko Kreslení."),
-    QStringLiteral("Konec - ukončení aplikace."),
-    QString(),
-    QString(),
-};
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+
+// The text of the memo as described, line by line.
+QStringList AboutLines()
+{
+    QStringList lines;
+    for (const std::string_view line : core::Form2Description.Find("Memo1")->lines)
+        lines << Text(line);
+    return lines;
+}
 
 // The memo's font. Liberation Sans runs a few per cent wider than the font the text was written
 // for, so at full width two of the lines above would wrap at the memo's width. The font is
@@ -63,8 +42,9 @@ const QStringList AboutLines = {
 // of `width` pixels, laid out as the memo lays out its text; what the user types still wraps.
 QFont MemoFont(const QFont &windowFont, qreal width, const QTextOption &option)
 {
+    const QStringList aboutLines = AboutLines();
     const auto fitsOneRow = [&](const QFont &font) {
-        for (const QString &text : AboutLines) {
+        for (const QString &text : aboutLines) {
             QTextLayout layout(text, font);
             layout.setTextOption(option);
             layout.beginLayout();
@@ -88,7 +68,7 @@ QFont MemoFont(const QFont &windowFont, qreal width, const QTextOption &option)
     // (rounding and hinting make the widths move by less than the stretch does).
     const QFontMetricsF metrics(full);
     qreal widest = 0;
-    for (const QString &text : AboutLines) {
+    for (const QString &text : aboutLines) {
         qsizetype end = text.size();
         while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
             --end; // blanks at the end of a row do not make it wrap
@@ -108,25 +88,35 @@ TForm2::TForm2(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Form2"));
+    const core::FormDescription &form = core::Form2Description;
+    setObjectName(Text(form.name));
+    setWindowTitle(Text(form.caption));
     setFont(DesignWindowFont());
 
+    const core::ControlDescription &memo = *form.Find("Memo1");
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setGeometry(4, 8, 455, 289);
-    Memo1->setPlainText(AboutLines.join(QLatin1Char('\n')));
+    Memo1->setObjectName(Text(memo.name));
+    Memo1->setGeometry(memo.left, memo.top, memo.width, memo.height);
+    Memo1->setPlainText(AboutLines().join(QLatin1Char('\n')));
+    Memo1->setAccessibleName(Text(memo.accessibleName));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
 
-    Button1 = new QPushButton(QStringLiteral("Konec"), this);
-    Button1->setGeometry(392, 312, 65, 25);
+    const core::ControlDescription &button = *form.Find("Button1");
+    Button1 = new QPushButton(Text(button.text), this);
+    Button1->setObjectName(Text(button.name));
+    Button1->setGeometry(button.left, button.top, button.width, button.height);
 
-    setTabOrder(Memo1, Button1);
+    const std::vector<const core::ControlDescription *> order = form.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(findChild<QWidget *>(Text(order[i - 1]->name)),
+                    findChild<QWidget *>(Text(order[i]->name)));
     connect(Button1, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { Button1Click(Button1); }); });
 
-    new DesignedFrame(this, QRect(163, 74, 474, 379));
+    new DesignedFrame(this, QRect(form.left, form.top, form.width, form.height));
     Memo1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include "core/forms.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,6 +14,11 @@
 #include <QShowEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -48,21 +55,52 @@ void ScreenCentredBox::showEvent(QShowEvent *event)
     move(frame.topLeft());
 }
 
-void ShowApplicationMessage(QMessageBox::Icon icon, const QString &text)
+std::string_view ShowBox(const core::BoxDescription &description, const QString &text)
 {
-    ScreenCentredBox box(icon, ApplicationTitle(), text, QMessageBox::NoButton);
+    static constexpr std::pair<std::string_view, QMessageBox::StandardButton> standard[] = {
+        {"OK", QMessageBox::Ok}, {"Yes", QMessageBox::Yes}, {"No", QMessageBox::No}};
+    const auto icon = [&] {
+        switch (description.icon) {
+        case core::BoxIcon::Stop: return QMessageBox::Critical;
+        case core::BoxIcon::Question: return QMessageBox::Question;
+        case core::BoxIcon::None: break;
+        }
+        return QMessageBox::NoIcon;
+    }();
+    const auto fromUtf8 = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    ScreenCentredBox box(
+        icon, description.caption.empty() ? ApplicationTitle() : fromUtf8(description.caption),
+        text.isEmpty() ? fromUtf8(description.text) : text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
-    QPushButton *ok = box.addButton(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    // The buttons stand in the described order on every desktop.
+    if (description.buttons.size() > 1)
+        box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+    std::vector<std::pair<QAbstractButton *, std::string_view>> buttons;
+    for (const core::ButtonDescription &button : description.buttons) {
+        const auto role = std::find_if(std::begin(standard), std::end(standard),
+                                       [&](const auto &s) { return s.first == button.name; });
+        QPushButton *added = role != std::end(standard)
+                                 ? box.addButton(role->second)
+                                 : box.addButton(fromUtf8(button.caption), QMessageBox::AcceptRole);
+        added->setText(fromUtf8(button.caption));
+        if (button.isDefault)
+            box.setDefaultButton(added);
+        if (button.answersEscape)
+            box.setEscapeButton(added);
+        buttons.emplace_back(added, button.name);
+    }
     ExecModal(box);
+    for (const auto &[button, name] : buttons)
+        if (box.clickedButton() == button)
+            return name;
+    return {};
 }
 
 void ReportFault(const std::exception &fault)
 {
-    ShowApplicationMessage(QMessageBox::Critical,
-                           QString::fromUtf8(fault.what()) + QLatin1Char('.'));
+    ShowBox(core::StopBoxDescription, QString::fromUtf8(fault.what()) + QLatin1Char('.'));
 }
 
 DesignedFrame::DesignedFrame(QWidget *window, const QRect &outer) : QObject(window), outer_(outer)

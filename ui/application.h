@@ -10,11 +10,16 @@
 #include <QString>
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 class QDialog;
 class QShowEvent;
 class QWidget;
+
+namespace core {
+struct BoxDescription;
+}
 
 namespace ui {
 
@@ -43,9 +48,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-// A message box owned by the application: no parent window, modal for the whole application and
-// centred on the screen. Its single button "OK" answers both Enter and Esc.
-void ShowApplicationMessage(QMessageBox::Icon icon, const QString &text);
+// Shows a message box as described (core/forms.h): owned by the application (no parent window),
+// modal for the whole application and centred on the screen, with its caption (the application's
+// title when the description has none), its icon, `text` (or the described text when `text` is
+// empty) and its buttons from left to right; the default button has the focus and answers Enter,
+// the Esc button answers Esc. Returns the name of the button that closed it ("OK", "Yes", "No"),
+// or an empty name when the box was closed by its close box.
+std::string_view ShowBox(const core::BoxDescription &box, const QString &text = {});
 
 // The stop-icon box for a fault that ended a command: the fault's message with a full stop.
 void ReportFault(const std::exception &fault);

@@ -19,35 +19,9 @@
   const messageBox = $('messageBox');
   const confirmBox = $('confirmBox');
   const form2 = $('Form2');
-  const memo = $('Memo1');
-  const tabOrder = ['Edit1', 'Edit2', 'Button1', 'Button2', 'Button3', 'Edit5', 'Button4', 'Edit3',
-                    'Button5'].map($);
-
-  // The text of the about window, line by line; blanks at the start and the end are part of it.
-  const aboutLines = [
-    '     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti',
-    'amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací ve fyzice..  ',
-    '     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno nakreslit několik',
-    'barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl barvu jako ten',
-    'poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale omezení, aby ',
-    'a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění stupnic na osách',
-    'x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen rastr - 1 dílek ',
-    'na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j.',
-    '',
-    'Volby:',
-    '',
-    'Kreslení - po zadání všech údajů se vykreslí graf.',
-    'Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné meze na osách,',
-    '                       pak volba Kreslení .',
-    'Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné meze na osách,',
-    '                       pak volba Kreslení .',
-    'Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání údajů stiskněte ',
-    '              tlačítko Kreslení.',
-    'Konec - ukončení aplikace.',
-    '',
-    '',
-  ];
-  memo.value = aboutLines.join('\n');
+  const memo = $('Form2-Memo1');
+  // The window's tab stops: the page lists them in tab order.
+  const tabOrder = [...$('client').querySelectorAll('input, button')];
 
   // ---------------------------------------------------------------------------------------------
   // The window's controls
@@ -221,7 +195,8 @@
     const context = document.createElement('canvas').getContext('2d');
     context.font = font;
     let spacing = 0;
-    for (const line of aboutLines) {
+    // The text as the page was built with it, whatever has been typed since.
+    for (const line of memo.defaultValue.split('\n')) {
       // Blanks at the end of a row do not make it wrap. The spacing follows every letter.
       const text = line.trimEnd();
       const width = context.measureText(text).width;
@@ -352,7 +327,6 @@
     setReadOnly: (index, readOnly) => { fields[index].readOnly = readOnly; },
     // Moving the focus selects the whole text, also when the field had the focus already.
     focusField: (index) => { fields[index].focus(); fields[index].select(); },
-    setFieldDescription: (index, text) => { fields[index].setAttribute('aria-description', text); },
     // The box opens and stays open, modal, after the call returns.
     showMessage: (text, stop) => { showMessage(text, stop); },
     requestClose,

@@ -9,6 +9,7 @@
 
 #include "core/commands.h"
 #include "core/fault.h"
+#include "core/forms.h"
 #include "core/raster.h"
 
 #include <emscripten/emscripten.h>
@@ -45,9 +46,6 @@ EM_JS(void, view_set_read_only, (int field, int readOnly), {
     Module['view'].setReadOnly(field, readOnly !== 0);
 });
 EM_JS(void, view_focus_field, (int field), { Module['view'].focusField(field); });
-EM_JS(void, view_set_field_description, (int field, const char *text), {
-    Module['view'].setFieldDescription(field, UTF8ToString(text));
-});
 // Opens the plain message box (stop = 0) or the stop box (stop = 1); it stays open after the call
 // returns, modal, until the user closes it.
 EM_JS(void, view_show_message, (const char *text, int stop), {
@@ -80,16 +78,6 @@ EM_JS(int, view_text_cell,
     return needed;
 });
 // clang-format on
-
-core::InputField FieldOf(int index)
-{
-    switch (index) {
-    case 1: return core::InputField::Edit2;
-    case 2: return core::InputField::Edit3;
-    case 3: return core::InputField::Edit5;
-    default: return core::InputField::Edit1;
-    }
-}
 
 int IndexOf(core::InputField field)
 {
@@ -170,7 +158,10 @@ public:
         const int packed = view_window_size();
         return {packed >> 16, packed & 0xffff};
     }
-    void RequestClose() override { view_request_close(core::CloseQuestionText); }
+    void RequestClose() override
+    {
+        view_request_close(std::string(core::CloseQuestionDescription.text).c_str());
+    }
     std::string DecimalSeparator() const override { return "."; }
     void SetPictureDescription(const std::string &text) override
     {
@@ -261,8 +252,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void kmv_start(int width, int height, double dpi)
 {
     program = std::make_unique<Program>(width, height, dpi);
-    for (int i = 0; i < 4; ++i)
-        view_set_field_description(i, core::FieldDescription(FieldOf(i)).c_str());
     program->commands.DescribePicture();
 }
 

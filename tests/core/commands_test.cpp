@@ -453,12 +453,4 @@ TEST(ColorNames, EveryGraphColourHasItsCzechName)
         EXPECT_EQ(core::ColorName(core::GraphColors(i)), names[i]) << i;
 }
 
-TEST(FieldDescriptions, NameTheUnits)
-{
-    EXPECT_TRUE(Contains(core::FieldDescription(InputField::Edit1), "jednotka j"));
-    EXPECT_TRUE(Contains(core::FieldDescription(InputField::Edit2), "jednotka s"));
-    EXPECT_TRUE(Contains(core::FieldDescription(InputField::Edit3), "jednotka násobky pi"));
-    EXPECT_TRUE(Contains(core::FieldDescription(InputField::Edit5), "jednotka s"));
-}
-
 } // namespace

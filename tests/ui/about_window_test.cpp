@@ -4,6 +4,8 @@
 
 #include "windows_fixture.h"
 
+#include "core/forms.h"
+
 #include "ui/fonts.h"
 
 #include <QAction>
@@ -24,29 +26,15 @@ using testing_support::CloseBox;
 using testing_support::ModalWatcher;
 using testing_support::Windows;
 
-const QStringList AboutText = {
-    "     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti",
-    "amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací ve fyzice..  ",
-    "     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno nakreslit několik",
-    "barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl barvu jako ten",
-    "poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale omezení, aby ",
-    "a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění stupnic na osách",
-    "x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen rastr - 1 dílek ",
-    "na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j.",
-    "",
-    "Volby:",
-    "",
-    "Kreslení - po zadání všech údajů se vykreslí graf.",
-    "Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné meze na osách,",
-    "                       pak volba Kreslení .",
-    "Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné meze na osách,",
-    "                       pak volba Kreslení .",
-    "Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání údajů stiskněte ",
-    "              tlačítko Kreslení.",
-    "Konec - ukončení aplikace.",
-    "",
-    "",
-};
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+
+// The memo's text as described, line by line.
+const QStringList AboutText = [] {
+    QStringList lines;
+    for (const std::string_view line : core::Form2Description.Find("Memo1")->lines)
+        lines << Text(line);
+    return lines;
+}();
 
 QStringList Lines(const QPlainTextEdit *memo)
 {
@@ -65,13 +53,22 @@ TEST_F(AboutWindow, OProgramuShowsItModallyAtItsPlaceWithItsText)
     ModalWatcher watcher([&](QWidget *dialog) {
         ++shown;
         EXPECT_EQ(dialog, form2.get());
-        EXPECT_EQ(dialog->windowTitle(), "Form2");
-        EXPECT_EQ(dialog->frameGeometry(), QRect(163, 74, 474, 379));
+        const core::FormDescription &form = core::Form2Description;
+        EXPECT_EQ(dialog->windowTitle(), Text(form.caption));
+        EXPECT_EQ(dialog->frameGeometry(), QRect(form.left, form.top, form.width, form.height));
         EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(Lines(form2->Memo1), AboutText);
-        EXPECT_EQ(form2->Memo1->geometry(), QRect(4, 8, 455, 289));
-        EXPECT_EQ(form2->Button1->geometry(), QRect(392, 312, 65, 25));
-        EXPECT_EQ(form2->Button1->text(), "Konec");
+        for (const core::ControlDescription &control : form.controls) {
+            SCOPED_TRACE(std::string(control.name));
+            auto *widget = dialog->findChild<QWidget *>(Text(control.name));
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->geometry(),
+                      QRect(control.left, control.top, control.width, control.height));
+            if (auto *button = qobject_cast<QPushButton *>(widget))
+                EXPECT_EQ(button->text(), Text(control.text));
+            EXPECT_EQ(widget->font().pixelSize(), form.font.pixelSize);
+        }
+        EXPECT_EQ(form2->Memo1->accessibleName(), Text(form.Find("Memo1")->accessibleName));
         EXPECT_EQ(dialog->focusWidget(), form2->Memo1);
         // The main window takes no input meanwhile: neither a click on "Mazání" nor a key.
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {},

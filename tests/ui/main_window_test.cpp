@@ -3,6 +3,8 @@
 
 #include "windows_fixture.h"
 
+#include "core/forms.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QFontInfo>
@@ -13,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -32,79 +35,72 @@ TEST_F(MainWindowAtStart, OpensAtItsDesignedPlaceAndSizeWithItsCaption)
     EXPECT_NE(form1->minimumSize(), form1->maximumSize());
 }
 
-TEST_F(MainWindowAtStart, EveryControlHasItsPlaceSizeTextAndFont)
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+
+// The window against its description: every described control is there, of its kind, at its
+// place (client coordinates: relative to the area below the menu bar) and size, with its text,
+// font, colours and accessible name, and no other control is.
+TEST_F(MainWindowAtStart, EveryControlIsAsDescribed)
 {
-    struct Row {
-        const char *name;
-        QWidget *control;
-        QRect place;
-        QString text;
-        int pixelSize;
-        bool bold;
-    };
-    const ui::TForm1 &f = *form1;
-    const Row rows[] = {
-        {"Label1", f.Label1, {8, 75, 57, 16}, "Zadejte a", 13, false},
-        {"Label2", f.Label2, {8, 115, 58, 16}, "Zadejte T", 13, false},
-        {"Label4",
-         f.Label4,
-         {312, 8, 298, 20},
-         "Graf funkce y=a*sin(om*t+fi), om=2*pi/T.",
-         16,
-         false},
-        {"obrazek", f.obrazek, {152, 72, 625, 433}, {}, 0, false},
-        {"Label6", f.Label6, {8, 195, 28, 16}, "tmax", 13, false},
-        {"Label3", f.Label3, {8, 155, 55, 16}, "Zadejte fi", 13, false},
-        {"Label5", f.Label5, {126, 155, 20, 16}, "*pi", 13, true},
-        {"Label8", f.Label8, {128, 115, 9, 16}, "s", 13, true},
-        {"Label9", f.Label9, {128, 195, 9, 16}, "s", 13, true},
-        {"Label10", f.Label10, {128, 75, 5, 17}, "j", 13, true},
-        {"Label7",
-         f.Label7,
-         {152, 32, 622, 13},
-         "Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, aby se dobře vykreslovalo "
-         "měřítko na ose y. Toho lze dosáhnout ",
-         11,
-         false},
-        {"Label11", f.Label11, {136, 48, 3, 13}, "", 11, false},
-        {"Label12",
-         f.Label12,
-         {155, 48, 555, 13},
-         "pomocí vhodně  zvolených jednotek - j. Fázový posun fi je nutno zadávat jako násobky pi "
-         "- "
-         "je to kvůli lepší představě.",
-         11,
-         false},
-        {"Edit1", f.Edit1, {80, 72, 41, 24}, "2.5", 13, false},
-        {"Edit2", f.Edit2, {80, 112, 41, 24}, "3", 13, false},
-        {"Button1", f.Button1, {8, 280, 73, 33}, "Kreslení", 13, true},
-        {"Button2", f.Button2, {8, 376, 113, 33}, "Nové zadání fi", 13, true},
-        {"Button3", f.Button3, {8, 472, 65, 33}, "Konec", 13, true},
-        {"Edit5", f.Edit5, {80, 192, 41, 24}, "5", 13, false},
-        {"Button4", f.Button4, {8, 424, 73, 33}, "Mazání", 13, true},
-        {"Edit3", f.Edit3, {80, 152, 41, 24}, "1", 13, false},
-        {"Button5", f.Button5, {8, 328, 113, 33}, "Nové zadání T", 13, true},
-    };
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        // Client coordinates: relative to the area below the menu bar.
-        EXPECT_EQ(row.control->geometry(), row.place);
-        EXPECT_TRUE(row.control->isVisible());
-        if (auto *label = qobject_cast<QLabel *>(row.control)) {
-            EXPECT_EQ(label->text(), row.text);
+    const core::FormDescription &form = core::Form1Description;
+    EXPECT_EQ(form1->windowTitle(), Text(form.caption));
+    const QWidget *client = form1->Edit1->parentWidget();
+    EXPECT_EQ(client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(),
+              std::ssize(form.controls));
+    for (const core::ControlDescription &described : form.controls) {
+        SCOPED_TRACE(std::string(described.name));
+        auto *control =
+            client->findChild<QWidget *>(Text(described.name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(),
+                  QRect(described.left, described.top, described.width, described.height));
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_EQ(control->isEnabled(), described.enabled);
+        switch (described.kind) {
+        case core::ControlKind::Label: {
+            auto *label = qobject_cast<QLabel *>(control);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), Text(described.text));
             EXPECT_FALSE(label->wordWrap());
-        } else if (auto *edit = qobject_cast<QLineEdit *>(row.control)) {
-            EXPECT_EQ(edit->text(), row.text);
+            EXPECT_TRUE(label->autoFillBackground());
+            break;
+        }
+        case core::ControlKind::Edit: {
+            auto *edit = qobject_cast<QLineEdit *>(control);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), Text(described.text));
             EXPECT_FALSE(edit->isReadOnly());
-        } else if (auto *button = qobject_cast<QPushButton *>(row.control)) {
-            EXPECT_EQ(button->text(), row.text);
+            break;
         }
-        if (row.pixelSize != 0) {
-            EXPECT_EQ(row.control->font().pixelSize(), row.pixelSize);
-            EXPECT_EQ(row.control->font().bold(), row.bold);
-            // "MS Sans Serif" stands in through its metric-compatible substitute.
-            EXPECT_EQ(QFontInfo(row.control->font()).family(), "Liberation Sans");
+        case core::ControlKind::Button: {
+            auto *button = qobject_cast<QPushButton *>(control);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text(), Text(described.text));
+            break;
         }
+        case core::ControlKind::Image:
+            EXPECT_NE(qobject_cast<ui::PictureControl *>(control), nullptr);
+            break;
+        case core::ControlKind::Memo: ADD_FAILURE() << "the main window has no memo"; break;
+        }
+        const core::FormFont font = described.font.isWindowFont() ? form.font : described.font;
+        EXPECT_EQ(control->font().pixelSize(), font.pixelSize);
+        EXPECT_EQ(control->font().bold(), font.bold);
+        // "MS Sans Serif" stands in through its metric-compatible substitute.
+        EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans");
+        if (described.color.theme == core::ThemeColor::Fixed)
+            EXPECT_EQ(control->palette().color(QPalette::WindowText),
+                      QColor::fromRgb(described.color.rgb));
+        if (described.background.theme == core::ThemeColor::Fixed)
+            EXPECT_EQ(control->palette().color(QPalette::Window),
+                      QColor::fromRgb(described.background.rgb));
+        if (!described.accessibleName.empty())
+            EXPECT_EQ(control->accessibleName(), Text(described.accessibleName));
+        if (!described.accessibleDescription.empty())
+            EXPECT_EQ(control->accessibleDescription(), Text(described.accessibleDescription));
+        if (!described.focusControl.empty())
+            EXPECT_EQ(client->findChild<QWidget *>(Text(described.focusControl))->accessibleName(),
+                      Text(described.text));
     }
 }
 
@@ -144,11 +140,14 @@ TEST_F(MainWindowAtStart, FocusIsInTheAmplitudeFieldWithItsTextSelected)
     EXPECT_EQ(form1->Edit1->selectedText(), "2.5");
 }
 
+// Tab walks the described tab order from Edit1 and wraps around; Shift+Tab walks it back.
 TEST_F(MainWindowAtStart, TabWalksTheFieldsAndButtonsInTheirOrder)
 {
-    const ui::TForm1 &f = *form1;
-    const std::vector<QWidget *> order = {f.Edit2,   f.Button1, f.Button2, f.Button3, f.Edit5,
-                                          f.Button4, f.Edit3,   f.Button5, f.Edit1};
+    std::vector<QWidget *> order;
+    for (const core::ControlDescription *stop : core::Form1Description.TabOrder())
+        order.push_back(form1->findChild<QWidget *>(Text(stop->name)));
+    ASSERT_EQ(order.front(), form1->Edit1);
+    std::rotate(order.begin(), order.begin() + 1, order.end());
     for (QWidget *expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -262,9 +261,9 @@ TEST_F(MainWindowAtStart, ScrollBarsAppearOnlyWhenTheWindowIsSmallerThanItsContr
 TEST_F(MainWindowAtStart, TheMenuBarHoldsTheSingleItemOProgramu)
 {
     const QList<QAction *> items = form1->MainMenu1->actions();
-    ASSERT_EQ(items.size(), 1);
+    ASSERT_EQ(items.size(), std::ssize(core::Form1Description.menu));
     EXPECT_EQ(items.front(), form1->Oprogramu1);
-    EXPECT_EQ(items.front()->text(), "O programu");
+    EXPECT_EQ(items.front()->text(), Text(core::Form1Description.menu.front().caption));
     EXPECT_EQ(items.front()->menu(), nullptr);
     EXPECT_EQ(form1->menuBar(), form1->MainMenu1);
 }

@@ -2,35 +2,16 @@
 // and buttons, which keys answer them, that they keep the keyboard, and the end of the program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage } from './harness.mjs';
+import { box, form, launchBrowser, openPage } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-const aboutText = [
-  '     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti',
-  'amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací ve fyzice..  ',
-  '     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno nakreslit několik',
-  'barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl barvu jako ten',
-  'poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale omezení, aby ',
-  'a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění stupnic na osách',
-  'x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen rastr - 1 dílek ',
-  'na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j.',
-  '',
-  'Volby:',
-  '',
-  'Kreslení - po zadání všech údajů se vykreslí graf.',
-  'Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné meze na osách,',
-  '                       pak volba Kreslení .',
-  'Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné meze na osách,',
-  '                       pak volba Kreslení .',
-  'Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání údajů stiskněte ',
-  '              tlačítko Kreslení.',
-  'Konec - ukončení aplikace.',
-  '',
-  '',
-].join('\n');
+// The about window and the close question as described (core/forms.cpp).
+const form2 = form('Form2');
+const aboutText = form2.controls.find((c) => c.name === 'Memo1').lines.join('\n');
+const closeQuestion = box('confirmBox');
 
 const active = (page) => page.evaluate(() => document.activeElement.id);
 const isOpen = (page, id) => page.evaluate((d) => document.getElementById(d).open, id);
@@ -47,7 +28,7 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
   const { page, problems } = await openPage(browser.context);
   await page.keyboard.press('Tab'); // Edit2
   await openAbout(page);
-  const form2 = await page.evaluate(() => {
+  const shown = await page.evaluate(() => {
     const d = document.getElementById('Form2');
     const r = d.getBoundingClientRect();
     const client = d.querySelector('.client').getBoundingClientRect();
@@ -56,21 +37,25 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
       return [e.left - client.left, e.top - client.top, e.width, e.height];
     };
     return { frame: [r.left, r.top, r.width, r.height], caption: document.getElementById('Form2-caption').textContent,
-             memo: place('Memo1'), button: place('Form2-Button1'),
+             memo: place('Form2-Memo1'), button: place('Form2-Button1'),
              buttonText: document.getElementById('Form2-Button1').textContent,
-             text: document.getElementById('Memo1').value };
+             text: document.getElementById('Form2-Memo1').value };
   });
-  assert.deepEqual(form2.frame, [163, 74, 474, 379]);
-  assert.equal(form2.caption, 'Form2');
-  assert.deepEqual(form2.memo, [4, 8, 455, 289]);
-  assert.deepEqual(form2.button, [392, 312, 65, 25]);
-  assert.equal(form2.buttonText, 'Konec');
-  assert.equal(form2.text, aboutText);
-  assert.equal(form2.text.split('\n').length, 21);
-  assert.equal(await active(page), 'Memo1');
+  const described = (name) => {
+    const c = form2.controls.find((control) => control.name === name);
+    return [c.left, c.top, c.width, c.height];
+  };
+  assert.deepEqual(shown.frame, [form2.left, form2.top, form2.width, form2.height]);
+  assert.equal(shown.caption, form2.caption);
+  assert.deepEqual(shown.memo, described('Memo1'));
+  assert.deepEqual(shown.button, described('Button1'));
+  assert.equal(shown.buttonText, form2.controls.find((c) => c.name === 'Button1').text);
+  assert.equal(shown.text, aboutText);
+  assert.equal(shown.text.split('\n').length, 21);
+  assert.equal(await active(page), 'Form2-Memo1');
   // The text has no scroll bars; its long lines wrap at its width.
   assert.ok(await page.evaluate(() => {
-    const m = document.getElementById('Memo1');
+    const m = document.getElementById('Form2-Memo1');
     return getComputedStyle(m).overflow === 'hidden' && m.scrollWidth <= m.clientWidth;
   }));
 
@@ -83,7 +68,7 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
     await page.keyboard.press('Tab');
     walked.push(await active(page));
   }
-  assert.deepEqual(walked, ['Form2-Button1', 'Memo1', 'Form2-Button1', 'Memo1']);
+  assert.deepEqual(walked, ['Form2-Button1', 'Form2-Memo1', 'Form2-Button1', 'Form2-Memo1']);
 
   await page.keyboard.press('Tab');
   await page.keyboard.press('Enter'); // Konec
@@ -100,7 +85,7 @@ test('each line of the about text takes exactly one row of the memo, as tightly 
   const { page, problems } = await openPage(browser.context);
   await openAbout(page);
   const layout = await page.evaluate((text) => {
-    const memo = document.getElementById('Memo1');
+    const memo = document.getElementById('Form2-Memo1');
     const style = getComputedStyle(memo);
     // A copy of the memo in the same place, with the memo's font and letter spacing and no height,
     // so that its scroll height counts the rows of whatever text it holds.
@@ -141,8 +126,8 @@ test('each line of the about text takes exactly one row of the memo, as tightly 
   assert.ok(layout.widest >= layout.room - 3,
             `the text is narrowed no more than it takes: widest line ${layout.widest} px in ${layout.room} px`);
   // The text is still the designed text, and still editable.
-  assert.equal(await page.inputValue('#Memo1'), aboutText);
-  assert.equal(await page.evaluate(() => document.getElementById('Memo1').readOnly), false);
+  assert.equal(await page.inputValue('#Form2-Memo1'), aboutText);
+  assert.equal(await page.evaluate(() => document.getElementById('Form2-Memo1').readOnly), false);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -158,7 +143,7 @@ test('edits in the about window stay, and the focus comes back to where it was',
   await page.keyboard.press('Escape');
   await openAbout(page);
   assert.equal(await active(page), 'Form2-Button1');
-  assert.equal(await page.inputValue('#Memo1'), 'Poznámka. ' + aboutText);
+  assert.equal(await page.inputValue('#Form2-Memo1'), 'Poznámka. ' + aboutText);
   await page.click('#Form2-Button1');
   assert.ok(!(await isOpen(page, 'Form2')));
   // The close box closes it too, with no question.
@@ -176,7 +161,7 @@ test('while the about window is open the main window takes no input', async () =
   await page.mouse.click(8 + 30, 18 + 472 + 15);
   assert.ok(!(await isOpen(page, 'confirmBox')));
   await page.keyboard.press('F10');
-  assert.equal(await active(page), 'Memo1');
+  assert.equal(await active(page), 'Form2-Memo1');
   assert.equal(await page.evaluate(() => document.getElementById('Form1').matches(':modal, :modal *')), false);
   await page.close();
 });
@@ -204,9 +189,9 @@ test('Konec asks "Opravdu chcete skončit?" with caption Confirm, the question i
              iconShown: getComputedStyle(icon).display !== 'none',
              centre: [r.left + r.width / 2, r.top + r.height / 2], viewport: [innerWidth / 2, innerHeight / 2] };
   });
-  assert.equal(box.caption, 'Confirm');
-  assert.equal(box.text, 'Opravdu chcete skončit?');
-  assert.deepEqual([box.yes, box.no], ['Yes', 'No']);
+  assert.equal(box.caption, closeQuestion.caption);
+  assert.equal(box.text, closeQuestion.text);
+  assert.deepEqual([box.yes, box.no], closeQuestion.buttons.map((b) => b.shown));
   assert.ok(box.yesLeftOfNo && box.sameRow);
   assert.ok(box.iconShown);
   assert.ok(Math.abs(box.centre[0] - box.viewport[0]) <= 1 && Math.abs(box.centre[1] - box.viewport[1]) <= 1);

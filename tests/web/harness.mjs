@@ -1,6 +1,7 @@
 // Starts Debian's Chromium headless through playwright-core (which downloads nothing) and opens the
 // built page, from file:// or from a small static server on loopback.
 import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -9,6 +10,12 @@ import { pathToFileURL } from 'node:url';
 
 export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../build/web', import.meta.url).pathname);
 export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
+
+// The description of the windows that the page is built from (core/forms.cpp), as the build's
+// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...] }.
+export const description = JSON.parse(execFileSync(process.env.KMITAVKA_MAKE_PAGE, ['--json'], { encoding: 'utf8' }));
+export const form = (name) => description.forms.find((f) => f.name === name);
+export const box = (name) => description.boxes.find((b) => b.name === name);
 
 // A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
 // device pixel ratio.

@@ -3,41 +3,14 @@
 // accessible names.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
+import { form, launchBrowser, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-const controls = [
-  // id, left, top, width, height, text, font size, bold
-  ['Label1', 8, 75, 57, 16, 'Zadejte a', 13, false],
-  ['Label2', 8, 115, 58, 16, 'Zadejte T', 13, false],
-  ['Label4', 312, 8, 298, 20, 'Graf funkce y=a*sin(om*t+fi), om=2*pi/T.', 16, false],
-  ['obrazek', 152, 72, 625, 433, '', null, null],
-  ['Label6', 8, 195, 28, 16, 'tmax', 13, false],
-  ['Label3', 8, 155, 55, 16, 'Zadejte fi', 13, false],
-  ['Label5', 126, 155, 20, 16, '*pi', 13, true],
-  ['Label8', 128, 115, 9, 16, 's', 13, true],
-  ['Label9', 128, 195, 9, 16, 's', 13, true],
-  ['Label10', 128, 75, 5, 17, 'j', 13, true],
-  ['Label7', 152, 32, 622, 13, 'Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, aby se ' +
-   'dobře vykreslovalo měřítko na ose y. Toho lze dosáhnout ', 11, false],
-  ['Label11', 136, 48, 3, 13, '', 11, false],
-  ['Label12', 155, 48, 555, 13, 'pomocí vhodně  zvolených jednotek - j. Fázový posun fi je nutno ' +
-   'zadávat jako násobky pi - je to kvůli lepší představě.', 11, false],
-  ['Edit1', 80, 72, 41, 24, '2.5', 13, false],
-  ['Edit2', 80, 112, 41, 24, '3', 13, false],
-  ['Button1', 8, 280, 73, 33, 'Kreslení', 13, true],
-  ['Button2', 8, 376, 113, 33, 'Nové zadání fi', 13, true],
-  ['Button3', 8, 472, 65, 33, 'Konec', 13, true],
-  ['Edit5', 80, 192, 41, 24, '5', 13, false],
-  ['Button4', 8, 424, 73, 33, 'Mazání', 13, true],
-  ['Edit3', 80, 152, 41, 24, '1', 13, false],
-  ['Button5', 8, 328, 113, 33, 'Nové zadání T', 13, true],
-];
-
-const tabOrder = ['Edit1', 'Edit2', 'Button1', 'Button2', 'Button3', 'Edit5', 'Button4', 'Edit3', 'Button5'];
+const form1 = form('Form1');
+const tabOrder = form1.controls.filter((c) => c.tabOrder >= 0).sort((l, r) => l.tabOrder - r.tabOrder).map((c) => c.id);
 
 function focusState(page) {
   return page.evaluate(() => {
@@ -46,40 +19,57 @@ function focusState(page) {
   });
 }
 
-test('the window opens with its caption, its menu bar and every control at its place', async () => {
+// The window against its description: every described control, at its place and size (client
+// coordinates), with its text, font, colours and accessible name, and no other control.
+test('the window opens with its caption, its menu bar and every control as described', async () => {
   const { page, problems } = await openPage(browser.context);
-  assert.equal(await page.title(), 'Kmitavka');
-  assert.deepEqual(await page.locator('#MainMenu1 [role=menuitem]').allTextContents(), ['O programu']);
+  assert.equal(await page.title(), form1.caption);
+  assert.deepEqual(await page.locator('#MainMenu1 [role=menuitem]').allTextContents(), form1.menu.map((m) => m.caption));
   const found = await page.evaluate((ids) => {
     const client = document.getElementById('client').getBoundingClientRect();
     return ids.map((id) => {
       const e = document.getElementById(id);
       const r = e.getBoundingClientRect();
       const style = getComputedStyle(e);
-      return [id, r.left - client.left, r.top - client.top, r.width, r.height,
-              e.tagName === 'INPUT' ? e.value : e.textContent, parseFloat(style.fontSize), style.fontWeight === '700'];
+      return { place: [r.left - client.left, r.top - client.top, r.width, r.height], tag: e.tagName,
+               text: e.tagName === 'INPUT' ? e.value : e.textContent, fontSize: parseFloat(style.fontSize),
+               bold: style.fontWeight === '700', color: style.color, background: style.backgroundColor,
+               name: e.getAttribute('aria-label'), description: e.getAttribute('aria-description'),
+               labelFor: e.htmlFor ?? null, disabled: style.pointerEvents === 'none' };
     });
-  }, controls.map((c) => c[0]));
-  for (const [i, expected] of controls.entries()) {
+  }, form1.controls.map((c) => c.id));
+  const rgb = (hex) => `rgb(${parseInt(hex.slice(1, 3), 16)}, ${parseInt(hex.slice(3, 5), 16)}, ${parseInt(hex.slice(5, 7), 16)})`;
+  const tags = { Label: ['DIV', 'LABEL'], Edit: ['INPUT'], Button: ['BUTTON'], Image: ['CANVAS'] };
+  for (const [i, c] of form1.controls.entries()) {
     const actual = found[i];
-    assert.deepEqual(actual.slice(0, 5), expected.slice(0, 5), `${expected[0]}: place and size`);
-    if (expected[0] === 'obrazek') continue;
-    assert.equal(actual[5], expected[5], `${expected[0]}: text`);
-    assert.equal(actual[6], expected[6], `${expected[0]}: font size`);
-    assert.equal(actual[7], expected[7], `${expected[0]}: bold`);
+    assert.deepEqual(actual.place, [c.left, c.top, c.width, c.height], `${c.name}: place and size`);
+    assert.ok(tags[c.kind].includes(actual.tag), `${c.name}: kind`);
+    assert.equal(actual.disabled, !c.enabled, `${c.name}: takes mouse input`);
+    if (c.kind === 'Image') {
+      assert.equal(actual.name, c.accessibleName, `${c.name}: accessible name`);
+      continue;
+    }
+    assert.equal(actual.text, c.text, `${c.name}: text`);
+    assert.equal(actual.fontSize, c.font.pixelSize, `${c.name}: font size`);
+    assert.equal(actual.bold, c.font.bold, `${c.name}: bold`);
+    if (c.color.theme === 'Fixed') assert.equal(actual.color, rgb(c.color.rgb), `${c.name}: colour`);
+    if (c.kind === 'Label' && c.background.theme === 'Fixed') assert.equal(actual.background, rgb(c.background.rgb), `${c.name}: background`);
+    if (c.accessibleDescription) assert.equal(actual.description, c.accessibleDescription, `${c.name}: description`);
+    if (c.focusControl) assert.equal(actual.labelFor, c.focusControl, `${c.name}: names its field`);
   }
+  const count = await page.evaluate(() => document.querySelectorAll('#client > :not(.hidden-text)').length);
+  assert.equal(count, form1.controls.length);
   // The client area starts below the menu bar.
   const menuBottom = await page.evaluate(() => document.getElementById('MainMenu1').getBoundingClientRect().bottom);
   const clientTop = await page.evaluate(() => document.getElementById('client').getBoundingClientRect().top);
   assert.equal(clientTop, menuBottom);
-  // The title label: red on silver; the others on the window's colour.
-  const colours = await page.evaluate(() => ['Label4', 'Label1'].map((id) => {
-    const s = getComputedStyle(document.getElementById(id));
+  // Labels without colours of their own are black on the window's colour.
+  const colours = await page.evaluate(() => {
+    const s = getComputedStyle(document.getElementById('Label1'));
     return [s.color, s.backgroundColor];
-  }));
-  assert.deepEqual(colours[0], ['rgb(255, 0, 0)', 'rgb(192, 192, 192)']);
-  assert.equal(colours[1][0], 'rgb(0, 0, 0)');
-  assert.equal(colours[1][1], await page.evaluate(() => getComputedStyle(document.body).backgroundColor));
+  });
+  assert.equal(colours[0], 'rgb(0, 0, 0)');
+  assert.equal(colours[1], await page.evaluate(() => getComputedStyle(document.body).backgroundColor));
   // Every text is drawn in the page's own Liberation Sans, regular and bold.
   assert.ok(await page.evaluate(() => document.fonts.check('13px "Kmitavka Sans"') &&
                                       document.fonts.check('bold 13px "Kmitavka Sans"')));
@@ -168,9 +158,7 @@ test('fields carry their labels as accessible names; the picture is a described 
   }
   const descriptions = await page.evaluate(() => ['Edit1', 'Edit2', 'Edit3', 'Edit5'].map((id) =>
     document.getElementById(id).getAttribute('aria-description')));
-  assert.deepEqual(descriptions, ['Amplituda a, jednotka j', 'Perioda T, jednotka s (sekundy)',
-                                  'Počáteční fáze fi, jednotka násobky pi',
-                                  'Konec časové osy tmax, jednotka s (sekundy)']);
+  for (const [i, unit] of ['jednotka j', 'jednotka s', 'jednotka násobky pi', 'jednotka s'].entries()) assert.match(descriptions[i], new RegExp(unit));
   const picture = page.getByRole('img', { name: 'Obrázek s grafy' });
   assert.equal(await picture.getAttribute('id'), 'obrazek');
   const description = await page.evaluate(() =>

@@ -1,0 +1,214 @@
+#include "core/forms.h"
+
+#include <algorithm>
+
+// The tables name only what differs from a member's default. g++ 12 warns about every member that
+// a designated initializer leaves out, although the language gives it its default.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace core {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr FormFont Px13{13};
+constexpr FormFont Px13Bold{13, true};
+constexpr FormFont Px16{16};
+
+// clang-format off
+
+// The main window's controls in creation order. Client coordinates at 96 dpi.
+constexpr ControlDescription Form1Controls[] = {
+    {.name = "Label1", .kind = Label, .left = 8, .top = 75, .width = 57, .height = 16,
+     .text = "Zadejte a", .font = Px13, .focusControl = "Edit1"},
+    {.name = "Label2", .kind = Label, .left = 8, .top = 115, .width = 58, .height = 16,
+     .text = "Zadejte T", .font = Px13, .focusControl = "Edit2"},
+    {.name = "Label4", .kind = Label, .left = 312, .top = 8, .width = 298, .height = 20,
+     .text = "Graf funkce y=a*sin(om*t+fi), om=2*pi/T.", .font = Px16,
+     .color = Fixed(colors::Red), .background = Fixed(colors::Silver)},
+    {.name = "obrazek", .kind = Image, .left = 152, .top = 72, .width = 625, .height = 433,
+     .accessibleName = "Obrázek s grafy", .enabled = false},
+    {.name = "Label6", .kind = Label, .left = 8, .top = 195, .width = 28, .height = 16,
+     .text = "tmax", .font = Px13, .focusControl = "Edit5"},
+    {.name = "Label3", .kind = Label, .left = 8, .top = 155, .width = 55, .height = 16,
+     .text = "Zadejte fi", .font = Px13, .focusControl = "Edit3"},
+    {.name = "Label5", .kind = Label, .left = 126, .top = 155, .width = 20, .height = 16,
+     .text = "*pi", .font = Px13Bold},
+    {.name = "Label8", .kind = Label, .left = 128, .top = 115, .width = 9, .height = 16,
+     .text = "s", .font = Px13Bold},
+    {.name = "Label9", .kind = Label, .left = 128, .top = 195, .width = 9, .height = 16,
+     .text = "s", .font = Px13Bold},
+    {.name = "Label10", .kind = Label, .left = 128, .top = 75, .width = 5, .height = 17,
+     .text = "j", .font = Px13Bold},
+    {.name = "Label7", .kind = Label, .left = 152, .top = 32, .width = 622, .height = 13,
+     .text = "Je možno modelovat grafy výše popsané funkce. Amplituda a>=1, aby se dobře "
+             "vykreslovalo měřítko na ose y. Toho lze dosáhnout "},
+    {.name = "Label11", .kind = Label, .left = 136, .top = 48, .width = 3, .height = 13},
+    {.name = "Label12", .kind = Label, .left = 155, .top = 48, .width = 555, .height = 13,
+     .text = "pomocí vhodně  zvolených jednotek - j. Fázový posun fi je nutno zadávat jako "
+             "násobky pi - je to kvůli lepší představě."},
+    {.name = "Edit1", .kind = Edit, .left = 80, .top = 72, .width = 41, .height = 24,
+     .text = "2.5", .font = Px13, .tabOrder = 0,
+     .accessibleDescription = "Amplituda a, jednotka j"},
+    {.name = "Edit2", .kind = Edit, .left = 80, .top = 112, .width = 41, .height = 24,
+     .text = "3", .font = Px13, .tabOrder = 1,
+     .accessibleDescription = "Perioda T, jednotka s (sekundy)"},
+    {.name = "Button1", .kind = Button, .left = 8, .top = 280, .width = 73, .height = 33,
+     .text = "Kreslení", .font = Px13Bold, .tabOrder = 2},
+    {.name = "Button2", .kind = Button, .left = 8, .top = 376, .width = 113, .height = 33,
+     .text = "Nové zadání fi", .font = Px13Bold, .tabOrder = 3},
+    {.name = "Button3", .kind = Button, .left = 8, .top = 472, .width = 65, .height = 33,
+     .text = "Konec", .font = Px13Bold, .tabOrder = 4},
+    {.name = "Edit5", .kind = Edit, .left = 80, .top = 192, .width = 41, .height = 24,
+     .text = "5", .font = Px13, .tabOrder = 5,
+     .accessibleDescription = "Konec časové osy tmax, jednotka s (sekundy)"},
+    {.name = "Button4", .kind = Button, .left = 8, .top = 424, .width = 73, .height = 33,
+     .text = "Mazání", .font = Px13Bold, .tabOrder = 6},
+    {.name = "Edit3", .kind = Edit, .left = 80, .top = 152, .width = 41, .height = 24,
+     .text = "1", .font = Px13, .tabOrder = 7,
+     .accessibleDescription = "Počáteční fáze fi, jednotka násobky pi"},
+    {.name = "Button5", .kind = Button, .left = 8, .top = 328, .width = 113, .height = 33,
+     .text = "Nové zadání T", .font = Px13Bold, .tabOrder = 8},
+};
+
+constexpr MenuItemDescription Form1Menu[] = {
+    {.name = "Oprogramu1", .caption = "O programu"},
+};
+
+// The about window's text, line by line; the blanks at the start and the end of a line are part
+// of it.
+constexpr std::string_view AboutLines[] = {
+    "     Program vykresluje grafy goniometrické funkce sinus v závislosti na velikosti",
+    "amplitudy, periodě a počáteční fázi, tak, jak je to používáno v řadě situací ve fyzice..  ",
+    "     Volíme amplitudu, počáteční fázi, periodu. Do téhož obrázku je možno nakreslit několik",
+    "barevně odlišených grafů (max. 10 barevně rozlišených, další graf by už měl barvu jako ten",
+    "poslední. Měřítko na ose y se volí automaticky podle hodnoty a - je zde ale omezení, aby ",
+    "a>=1, čehož lze dosáhnout vhodnou volbou jednotek. Pro lepší zviditelnění stupnic na osách",
+    "x, y při větším počtu grafů v jednom obrázku je zde místo stupnice zakreslen rastr - 1 dílek ",
+    "na ose x odpovídá 1 sekundě, 1 dílek na ose y odpovídá 1 jednotce j.",
+    "",
+    "Volby:",
+    "",
+    "Kreslení - po zadání všech údajů se vykreslí graf.",
+    "Nové zadání T- volíme pouze jinou hodnotu T, při této volbě nelze volit jiné meze na osách,",
+    "                       pak volba Kreslení .",
+    "Nové zadání fi- volíme pouze jinou hodnotu fi, při této volbě nelze volit jiné meze na osách,",
+    "                       pak volba Kreslení .",
+    "Mazání - možno začít vše od začátku včetně jiných mezí na osách, po zadání údajů stiskněte ",
+    "              tlačítko Kreslení.",
+    "Konec - ukončení aplikace.",
+    "",
+    "",
+};
+
+constexpr ControlDescription Form2Controls[] = {
+    {.name = "Memo1", .kind = Memo, .left = 4, .top = 8, .width = 455, .height = 289,
+     .tabOrder = 0, .accessibleName = "O programu", .lines = AboutLines},
+    {.name = "Button1", .kind = Button, .left = 392, .top = 312, .width = 65, .height = 25,
+     .text = "Konec", .tabOrder = 1},
+};
+
+// The platform's own dialog texts are English.
+constexpr ButtonDescription OkButton[] = {
+    {.name = "OK", .caption = "OK", .isDefault = true, .answersEscape = true},
+};
+constexpr ButtonDescription YesNoButtons[] = {
+    {.name = "Yes", .caption = "&Yes", .isDefault = true},
+    {.name = "No", .caption = "&No", .answersEscape = true},
+};
+
+// clang-format on
+
+} // namespace
+
+const FormDescription Form1Description = {
+    .name = "Form1",
+    .className = "TForm1",
+    .caption = "Kmitavka",
+    .left = 2,
+    .top = 6,
+    .width = 797,
+    .height = 566,
+    .color = Themed(ThemeColor::Menu),
+    .menuName = "MainMenu1",
+    .menu = Form1Menu,
+    .controls = Form1Controls,
+};
+
+const FormDescription Form2Description = {
+    .name = "Form2",
+    .className = "TForm2",
+    .caption = "Form2",
+    .left = 163,
+    .top = 74,
+    .width = 474,
+    .height = 379,
+    .color = Themed(ThemeColor::ButtonFace),
+    .controls = Form2Controls,
+};
+
+const BoxDescription MessageBoxDescription = {
+    .name = "messageBox",
+    .buttons = OkButton,
+};
+
+const BoxDescription StopBoxDescription = {
+    .name = "stopBox",
+    .icon = BoxIcon::Stop,
+    .buttons = OkButton,
+};
+
+const BoxDescription CloseQuestionDescription = {
+    .name = "confirmBox",
+    .caption = "Confirm",
+    .text = "Opravdu chcete skončit?",
+    .icon = BoxIcon::Question,
+    .buttons = YesNoButtons,
+};
+
+const ControlDescription *FormDescription::Find(std::string_view controlName) const
+{
+    const auto found = std::find_if(controls.begin(), controls.end(),
+                                    [&](const ControlDescription &c) { return c.name == controlName; });
+    return found == controls.end() ? nullptr : &*found;
+}
+
+std::vector<const ControlDescription *> FormDescription::TabOrder() const
+{
+    std::vector<const ControlDescription *> stops;
+    for (const ControlDescription &control : controls)
+        if (control.tabOrder >= 0)
+            stops.push_back(&control);
+    std::sort(stops.begin(), stops.end(),
+              [](const ControlDescription *l, const ControlDescription *r) {
+                  return l->tabOrder < r->tabOrder;
+              });
+    return stops;
+}
+
+std::string CaptionWithoutAccessKey(std::string_view caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+std::size_t AccessKeyIndex(std::string_view caption)
+{
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < caption.size(); ++i, ++shown) {
+        if (caption[i] != '&' || i + 1 == caption.size())
+            continue;
+        ++i;
+        if (caption[i] != '&')
+            return shown;
+    }
+    return std::string::npos;
+}
+
+} // namespace core

@@ -1,0 +1,131 @@
+#pragma once
+
+// The description of the program's windows, like a form file: for the main window "Kmitavka"
+// (Form1) and the about window (Form2) every control's name, kind, place, size, font, colours,
+// text and tab position, and for the message boxes and the close question their captions, texts
+// and buttons. Both front ends build their windows from it (the desktop creates its widgets from
+// it when a window is set up, the page's markup is written from it when the page is built), and
+// both front ends' tests walk it. A text of the windows is written here and nowhere else.
+//
+// Places and sizes are in pixels of a 96 dpi screen; a control's place is in its window's client
+// coordinates (below the menu bar). Texts are UTF-8, exactly as shown: blanks are part of them.
+
+#include "core/canvas.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+enum class ControlKind {
+    Label,  // a static text that paints its own background and neither wraps nor moves
+    Edit,   // a one-line edit field
+    Button, // a push button
+    Image,  // the picture
+    Memo,   // a multi-line text field
+};
+
+// A colour as the description gives it: a fixed colour, one of the desktop's theme colours, which
+// each front end takes from its own look, or the colour of the window the control is on.
+enum class ThemeColor { Fixed, WindowText, Menu, ButtonFace, ParentColor };
+
+struct FormColor {
+    ThemeColor theme = ThemeColor::Fixed;
+    Color rgb = colors::Black; // for ThemeColor::Fixed
+
+    friend constexpr bool operator==(FormColor, FormColor) = default;
+};
+
+inline constexpr FormColor Themed(ThemeColor theme) { return {theme, colors::Black}; }
+inline constexpr FormColor Fixed(Color rgb) { return {ThemeColor::Fixed, rgb}; }
+
+// A control's font: the window's face ("MS Sans Serif") in a size of pixels, regular or bold. A
+// pixel size of 0 is the window's own font.
+struct FormFont {
+    int pixelSize = 0;
+    bool bold = false;
+
+    constexpr bool isWindowFont() const { return pixelSize == 0; }
+};
+
+struct ControlDescription {
+    std::string_view name; // the member's name: "Edit1", "obrazek", ...
+    ControlKind kind = ControlKind::Label;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string_view text; // a label's or button's caption, a field's start text
+    FormFont font;
+    FormColor color = Themed(ThemeColor::WindowText);
+    // A label's own background.
+    FormColor background = Themed(ThemeColor::ParentColor);
+    int tabOrder = -1; // position in the window's tab order; -1: not a tab stop
+    // A label that names a field: that field (the label is the field's accessible name).
+    std::string_view focusControl;
+    // What assistive technology says about the control besides its text.
+    std::string_view accessibleName;
+    std::string_view accessibleDescription;
+    bool enabled = true; // a disabled control takes no mouse input
+    std::span<const std::string_view> lines; // a memo's text, line by line
+};
+
+struct MenuItemDescription {
+    std::string_view name;    // "Oprogramu1"
+    std::string_view caption; // "O programu"
+};
+
+struct FormDescription {
+    std::string_view name;      // "Form1"
+    std::string_view className; // "TForm1"
+    std::string_view caption;
+    int left = 0, top = 0, width = 0, height = 0; // the outer frame on the screen
+    FormColor color = Themed(ThemeColor::ButtonFace);
+    std::string_view fontName = "MS Sans Serif"; // the face of every control of the window
+    FormFont font{11};                           // the window's font
+    std::string_view menuName; // the menu bar, empty when the window has none
+    std::span<const MenuItemDescription> menu;
+    std::span<const ControlDescription> controls; // in creation order, which is painting order
+
+    // The control of that name, or nullptr.
+    const ControlDescription *Find(std::string_view controlName) const;
+    // The tab stops, in tab order.
+    std::vector<const ControlDescription *> TabOrder() const;
+};
+
+enum class BoxIcon { None, Stop, Question };
+
+struct ButtonDescription {
+    std::string_view name;    // "OK", "Yes", "No": what the answer is called
+    std::string_view caption; // with "&" before the access key: "&Yes"
+    bool isDefault = false;   // answers Enter, and has the focus at first
+    bool answersEscape = false;
+};
+
+// A message box. An empty caption is the application's title; an empty text is given when the
+// box is shown (the message of a wrong input, of a fault).
+struct BoxDescription {
+    std::string_view name; // "messageBox", "stopBox", "confirmBox"
+    std::string_view caption;
+    std::string_view text;
+    BoxIcon icon = BoxIcon::None;
+    std::span<const ButtonDescription> buttons; // from left to right
+};
+
+// The main window "Kmitavka" and the about window.
+extern const FormDescription Form1Description;
+extern const FormDescription Form2Description;
+
+// The plain message box (wrong input), the stop box (a fault) and the close question.
+extern const BoxDescription MessageBoxDescription;
+extern const BoxDescription StopBoxDescription;
+extern const BoxDescription CloseQuestionDescription;
+
+// The page's title and the application's on the page, where no executable names it.
+inline constexpr std::string_view ApplicationName = "Kmitavka";
+
+// A caption as shown: its access key's "&" taken out ("&Yes" gives "Yes"); "&&" stands for one
+// "&". AccessKeyIndex is where the access key stands in the shown text (std::string::npos: none).
+std::string CaptionWithoutAccessKey(std::string_view caption);
+std::size_t AccessKeyIndex(std::string_view caption);
+
+} // namespace core

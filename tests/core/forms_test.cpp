@@ -1,0 +1,157 @@
+// The description of the windows: what every front end relies on when it builds a window from it
+// (names it can look up, a tab order it can walk, labels that name existing fields, controls that
+// do not cover each other), and the captions' access keys.
+
+#include "core/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+using core::ControlDescription;
+using core::ControlKind;
+using core::FormDescription;
+
+const FormDescription *const Forms[] = {&core::Form1Description, &core::Form2Description};
+
+TEST(FormDescriptions, NameEachControlOnceAndFindItByName)
+{
+    for (const FormDescription *form : Forms) {
+        SCOPED_TRACE(std::string(form->name));
+        std::set<std::string_view> names;
+        for (const ControlDescription &control : form->controls) {
+            EXPECT_TRUE(names.insert(control.name).second) << control.name << " twice";
+            EXPECT_EQ(form->Find(control.name), &control);
+        }
+        EXPECT_EQ(form->Find("NoSuchControl"), nullptr);
+    }
+}
+
+TEST(FormDescriptions, TabOrderIsEveryPositionOnceFromZero)
+{
+    for (const FormDescription *form : Forms) {
+        SCOPED_TRACE(std::string(form->name));
+        const std::vector<const ControlDescription *> order = form->TabOrder();
+        ASSERT_FALSE(order.empty());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(order[i]->tabOrder, static_cast<int>(i)) << order[i]->name;
+        for (const ControlDescription *stop : order)
+            EXPECT_NE(stop->kind, ControlKind::Label) << stop->name << ": a label takes no focus";
+    }
+}
+
+TEST(FormDescriptions, MainWindowTabOrderWalksFieldsAndButtonsAsDesigned)
+{
+    std::vector<std::string_view> names;
+    for (const ControlDescription *stop : core::Form1Description.TabOrder())
+        names.push_back(stop->name);
+    EXPECT_EQ(names, (std::vector<std::string_view>{"Edit1", "Edit2", "Button1", "Button2",
+                                                     "Button3", "Edit5", "Button4", "Edit3",
+                                                     "Button5"}));
+}
+
+TEST(FormDescriptions, LabelsNameExistingFieldsAndEveryFieldHasOneLabel)
+{
+    for (const FormDescription *form : Forms) {
+        std::multiset<std::string_view> named;
+        for (const ControlDescription &control : form->controls) {
+            if (control.focusControl.empty())
+                continue;
+            SCOPED_TRACE(std::string(control.name));
+            EXPECT_EQ(control.kind, ControlKind::Label);
+            const ControlDescription *field = form->Find(control.focusControl);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->kind, ControlKind::Edit);
+            named.insert(control.focusControl);
+        }
+        for (const ControlDescription &control : form->controls)
+            if (control.kind == ControlKind::Edit)
+                EXPECT_EQ(named.count(control.name), 1u) << control.name;
+    }
+}
+
+TEST(FormDescriptions, ControlsLieInsideTheirWindowAndCoverNoOther)
+{
+    for (const FormDescription *form : Forms) {
+        SCOPED_TRACE(std::string(form->name));
+        for (const ControlDescription &a : form->controls) {
+            EXPECT_GE(a.left, 0) << a.name;
+            EXPECT_GE(a.top, 0) << a.name;
+            EXPECT_GT(a.width, 0) << a.name;
+            EXPECT_GT(a.height, 0) << a.name;
+            EXPECT_LE(a.left + a.width, form->width) << a.name;
+            EXPECT_LE(a.top + a.height, form->height) << a.name;
+            for (const ControlDescription &b : form->controls) {
+                if (&a == &b)
+                    continue;
+                const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                                   a.top + a.height <= b.top || b.top + b.height <= a.top;
+                EXPECT_TRUE(apart) << a.name << " covers " << b.name;
+            }
+        }
+    }
+}
+
+TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
+{
+    const std::pair<std::string_view, std::string_view> units[] = {
+        {"Edit1", "jednotka j"},
+        {"Edit2", "jednotka s"},
+        {"Edit3", "jednotka násobky pi"},
+        {"Edit5", "jednotka s"},
+    };
+    for (const auto &[field, unit] : units) {
+        const ControlDescription *edit = core::Form1Description.Find(field);
+        ASSERT_NE(edit, nullptr) << field;
+        EXPECT_NE(edit->accessibleDescription.find(unit), std::string_view::npos) << field;
+    }
+}
+
+TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
+{
+    for (const core::BoxDescription *box : {&core::MessageBoxDescription,
+                                            &core::StopBoxDescription,
+                                            &core::CloseQuestionDescription}) {
+        SCOPED_TRACE(std::string(box->name));
+        int defaults = 0;
+        int escapes = 0;
+        for (const core::ButtonDescription &button : box->buttons) {
+            defaults += button.isDefault;
+            escapes += button.answersEscape;
+        }
+        EXPECT_EQ(defaults, 1);
+        EXPECT_EQ(escapes, 1);
+    }
+}
+
+TEST(AccessKeys, AreMarkedByAnAmpersand)
+{
+    struct Case {
+        std::string_view caption;
+        std::string_view shown;
+        std::size_t key;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // caption    shown     access key at
+        {"&Yes",      "Yes",    0},
+        {"&No",       "No",     0},
+        {"Ne&xt",     "Next",   2},
+        {"OK",        "OK",     std::string::npos},
+        {"A && B",    "A & B",  std::string::npos},
+        {"&&&Save",   "&Save",  1},
+        {"End&",      "End&",   std::string::npos},
+        {"",          "",       std::string::npos},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.caption));
+        EXPECT_EQ(core::CaptionWithoutAccessKey(c.caption), c.shown);
+        EXPECT_EQ(core::AccessKeyIndex(c.caption), c.key);
+    }
+}
+
+} // namespace
