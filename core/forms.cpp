@@ -169,8 +169,9 @@ const BoxDescription CloseQuestionDescription = {
 
 const ControlDescription *FormDescription::Find(std::string_view controlName) const
 {
-    const auto found = std::find_if(controls.begin(), controls.end(),
-                                    [&](const ControlDescription &c) { return c.name == controlName; });
+    const auto found =
+        std::find_if(controls.begin(), controls.end(),
+                     [&](const ControlDescription &c) { return c.name == controlName; });
     return found == controls.end() ? nullptr : &*found;
 }
 

@@ -65,7 +65,7 @@ struct ControlDescription {
     // What assistive technology says about the control besides its text.
     std::string_view accessibleName;
     std::string_view accessibleDescription;
-    bool enabled = true; // a disabled control takes no mouse input
+    bool enabled = true;                     // a disabled control takes no mouse input
     std::span<const std::string_view> lines; // a memo's text, line by line
 };
 
@@ -82,7 +82,7 @@ struct FormDescription {
     FormColor color = Themed(ThemeColor::ButtonFace);
     std::string_view fontName = "MS Sans Serif"; // the face of every control of the window
     FormFont font{11};                           // the window's font
-    std::string_view menuName; // the menu bar, empty when the window has none
+    std::string_view menuName;                   // the menu bar, empty when the window has none
     std::span<const MenuItemDescription> menu;
     std::span<const ControlDescription> controls; // in creation order, which is painting order
 

@@ -91,8 +91,7 @@ std::string Style(const FormDescription &form, const ControlDescription &control
 
 std::string Attribute(std::string_view name, std::string_view value)
 {
-    return value.empty() ? std::string()
-                         : " " + std::string(name) + "=\"" + Escaped(value) + "\"";
+    return value.empty() ? std::string() : " " + std::string(name) + "=\"" + Escaped(value) + "\"";
 }
 
 std::string ControlMarkup(const FormDescription &form, const ControlDescription &control)
@@ -145,8 +144,8 @@ std::string ControlsMarkup(const FormDescription &form, std::string_view indent)
     }
     std::string markup;
     for (const ControlDescription *control : order)
-        markup += (markup.empty() ? "" : "\n" + std::string(indent)) +
-                  ControlMarkup(form, *control);
+        markup +=
+            (markup.empty() ? "" : "\n" + std::string(indent)) + ControlMarkup(form, *control);
     return markup;
 }
 
@@ -172,9 +171,8 @@ std::string ButtonsMarkup(const core::BoxDescription &box, std::string_view inde
                 : " aria-keyshortcuts=\"Alt+" +
                       Escaped(core::CaptionWithoutAccessKey(button.caption).substr(key, 1)) + "\"";
         markup += (markup.empty() ? "" : "\n" + std::string(indent)) + "<button id=\"" +
-                  std::string(box.name) + "-" + Lower(button.name) +
-                  "\" class=\"button small\"" + shortcut + ">" + CaptionMarkup(button.caption) +
-                  "</button>";
+                  std::string(box.name) + "-" + Lower(button.name) + "\" class=\"button small\"" +
+                  shortcut + ">" + CaptionMarkup(button.caption) + "</button>";
     }
     return markup;
 }
@@ -240,8 +238,8 @@ bool FillPlaces(std::string &page)
         page.replace(at, marker.size(), place.content(IndentAt(page, at)));
     }
     if (const std::size_t left = page.find("{{"); left != std::string::npos) {
-        std::cerr << "make_page: unknown place " << page.substr(left, page.find("}}", left) - left + 2)
-                  << "\n";
+        std::cerr << "make_page: unknown place "
+                  << page.substr(left, page.find("}}", left) - left + 2) << "\n";
         return false;
     }
     return true;
@@ -343,9 +341,8 @@ std::string Json(const core::BoxDescription &box)
     buttons += "]";
     return "{\"name\":" + Json(box.name) +
            ",\"caption\":" + Json(box.caption.empty() ? core::ApplicationName : box.caption) +
-           ",\"text\":" + Json(box.text) +
-           ",\"icon\":" + Json(icons[static_cast<int>(box.icon)]) + ",\"buttons\":" + buttons +
-           "}";
+           ",\"text\":" + Json(box.text) + ",\"icon\":" + Json(icons[static_cast<int>(box.icon)]) +
+           ",\"buttons\":" + buttons + "}";
 }
 
 std::string DescriptionJson()
@@ -353,8 +350,7 @@ std::string DescriptionJson()
     return "{\"applicationName\":" + Json(core::ApplicationName) + ",\n\"forms\":[\n  " +
            Json(core::Form1Description) + ",\n  " + Json(core::Form2Description) +
            "],\n\"boxes\":[\n  " + Json(core::MessageBoxDescription) + ",\n  " +
-           Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) +
-           "]}\n";
+           Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) + "]}\n";
 }
 
 } // namespace

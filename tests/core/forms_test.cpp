@@ -48,9 +48,9 @@ TEST(FormDescriptions, MainWindowTabOrderWalksFieldsAndButtonsAsDesigned)
     std::vector<std::string_view> names;
     for (const ControlDescription *stop : core::Form1Description.TabOrder())
         names.push_back(stop->name);
-    EXPECT_EQ(names, (std::vector<std::string_view>{"Edit1", "Edit2", "Button1", "Button2",
-                                                     "Button3", "Edit5", "Button4", "Edit3",
-                                                     "Button5"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"Edit1", "Edit2", "Button1", "Button2", "Button3",
+                                             "Edit5", "Button4", "Edit3", "Button5"}));
 }
 
 TEST(FormDescriptions, LabelsNameExistingFieldsAndEveryFieldHasOneLabel)
@@ -67,9 +67,11 @@ TEST(FormDescriptions, LabelsNameExistingFieldsAndEveryFieldHasOneLabel)
             EXPECT_EQ(field->kind, ControlKind::Edit);
             named.insert(control.focusControl);
         }
-        for (const ControlDescription &control : form->controls)
-            if (control.kind == ControlKind::Edit)
+        for (const ControlDescription &control : form->controls) {
+            if (control.kind == ControlKind::Edit) {
                 EXPECT_EQ(named.count(control.name), 1u) << control.name;
+            }
+        }
     }
 }
 
@@ -112,8 +114,7 @@ TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
 
 TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
 {
-    for (const core::BoxDescription *box : {&core::MessageBoxDescription,
-                                            &core::StopBoxDescription,
+    for (const core::BoxDescription *box : {&core::MessageBoxDescription, &core::StopBoxDescription,
                                             &core::CloseQuestionDescription}) {
         SCOPED_TRACE(std::string(box->name));
         int defaults = 0;

@@ -64,8 +64,9 @@ TEST_F(AboutWindow, OProgramuShowsItModallyAtItsPlaceWithItsText)
             ASSERT_NE(widget, nullptr);
             EXPECT_EQ(widget->geometry(),
                       QRect(control.left, control.top, control.width, control.height));
-            if (auto *button = qobject_cast<QPushButton *>(widget))
+            if (auto *button = qobject_cast<QPushButton *>(widget)) {
                 EXPECT_EQ(button->text(), Text(control.text));
+            }
             EXPECT_EQ(widget->font().pixelSize(), form.font.pixelSize);
         }
         EXPECT_EQ(form2->Memo1->accessibleName(), Text(form.Find("Memo1")->accessibleName));

@@ -88,19 +88,24 @@ TEST_F(MainWindowAtStart, EveryControlIsAsDescribed)
         EXPECT_EQ(control->font().bold(), font.bold);
         // "MS Sans Serif" stands in through its metric-compatible substitute.
         EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans");
-        if (described.color.theme == core::ThemeColor::Fixed)
+        if (described.color.theme == core::ThemeColor::Fixed) {
             EXPECT_EQ(control->palette().color(QPalette::WindowText),
                       QColor::fromRgb(described.color.rgb));
-        if (described.background.theme == core::ThemeColor::Fixed)
+        }
+        if (described.background.theme == core::ThemeColor::Fixed) {
             EXPECT_EQ(control->palette().color(QPalette::Window),
                       QColor::fromRgb(described.background.rgb));
-        if (!described.accessibleName.empty())
+        }
+        if (!described.accessibleName.empty()) {
             EXPECT_EQ(control->accessibleName(), Text(described.accessibleName));
-        if (!described.accessibleDescription.empty())
+        }
+        if (!described.accessibleDescription.empty()) {
             EXPECT_EQ(control->accessibleDescription(), Text(described.accessibleDescription));
-        if (!described.focusControl.empty())
+        }
+        if (!described.focusControl.empty()) {
             EXPECT_EQ(client->findChild<QWidget *>(Text(described.focusControl))->accessibleName(),
                       Text(described.text));
+        }
     }
 }
 
