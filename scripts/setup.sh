@@ -33,8 +33,8 @@ if [ "$purpose" = test ]; then
              libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs)
 fi
 if [ "$preset" = web ]; then
-  packages=(cmake ninja-build emscripten node-acorn nodejs python3 python3-fonttools python3-brotli
-            fonts-liberation)
+  packages=(cmake ninja-build emscripten node-acorn nodejs esbuild python3 python3-fonttools
+            python3-brotli fonts-liberation)
 fi
 # npm comes with some builds of nodejs and as its own package with Debian's.
 if [ "$purpose" = test ] && ! command -v npm >/dev/null; then

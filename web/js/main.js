@@ -1,0 +1,60 @@
+// The page's view of the main window "Kmitavka" and the about window, started.
+//
+// How a click becomes a picture: a button's click calls the shared C++ command of the same name
+// through the binding (kmitavka.js, built from web/binding.cpp and core/). The command reads and
+// sets the fields, the focus and the read-only flags through the `view` object below, draws on the
+// raster in the module's memory, and may show the message box; the view then copies the raster
+// into the <canvas>, one raster pixel per device pixel. The page's scripts hold no arithmetic,
+// drawing or command steps of their own: only the DOM, the dialogs and the labels' glyphs.
+//
+// The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
+// window), picture.js (the raster on the canvas, the labels' glyphs), program.js (the commands,
+// the end, the warm-up) and this start-up. The build joins them into one classic script after the
+// module, which a page opened from file:// can load.
+/* global KmitavkaModule */
+import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
+import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
+import { rasterDpi, setPictureDescription, textCell } from './picture.js';
+import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
+
+// The window as the shared commands see it.
+const view = {
+  ...fieldsView,
+  // The box opens and stays open, modal, after the call returns.
+  showMessage: (text, stop) => { showMessage(text, stop); },
+  requestClose,
+  setPictureDescription,
+  windowSize: () => [window.innerWidth, window.innerHeight],
+  textCell,
+};
+
+setUpWindow(dialogOpen);
+setUpDialogs();
+menuItem.addEventListener('click', showAbout);
+for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
+askBeforeLeaving();
+
+// Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module. The
+// module compiles in the background while the fonts load. The window is laid out once, when its
+// fonts are in: it is shown, the labels are fitted and the focus goes to Edit1 (unless the user
+// has put it elsewhere already) in that one layout.
+const loading = KmitavkaModule({ view });
+// Should a font fail to load, the window shows with the fallback font.
+const fontsIn = Promise.all([document.fonts.load('13px "Kmitavka Sans"'),
+                             document.fonts.load('bold 13px "Kmitavka Sans"')]).catch(() => {});
+const fonts = fontsIn.then(() => {
+  form1.classList.remove('starting');
+  fitLabels();
+  if (document.activeElement === document.body || document.activeElement === null) {
+    fields[0].focus();
+    fields[0].select();
+  }
+});
+
+Promise.all([fonts, loading]).then(([, instance]) => {
+  startProgram(instance, rasterDpi);
+  window.appReadyAt = performance.now();
+  window.appReady = true;
+  window.dispatchEvent(new Event('kmitavka-ready'));
+  warmUp(3);
+});

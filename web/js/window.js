@@ -1,0 +1,102 @@
+// The main window's controls: the four fields, the tab order, the menu bar and the labels.
+
+export const $ = (id) => document.getElementById(id);
+
+export const form1 = $('Form1');
+export const menuItem = $('Oprogramu1');
+// The fields in the order the binding numbers them.
+export const fields = [$('Edit1'), $('Edit2'), $('Edit3'), $('Edit5')];
+// The window's tab stops: the page lists them in tab order.
+const tabOrder = [...$('client').querySelectorAll('input, button')];
+
+// The fields as the shared commands see them (through the binding).
+export const fieldsView = {
+  fieldText: (index) => fields[index].value,
+  setFieldText: (index, text) => { fields[index].value = text; },
+  setReadOnly: (index, readOnly) => { fields[index].readOnly = readOnly; },
+  // Moving the focus selects the whole text, also when the field had the focus already.
+  focusField: (index) => { fields[index].focus(); fields[index].select(); },
+};
+
+// A field selects its whole text whenever it gets the focus: by Tab, by a click or from a
+// command. The click that brings the focus leaves the whole text selected.
+function selectOnEntry() {
+  for (const field of fields) {
+    field.addEventListener('focus', () => field.select());
+    field.addEventListener('mousedown', (event) => {
+      if (document.activeElement !== field && event.button === 0) {
+        event.preventDefault();
+        field.focus();
+      }
+    });
+  }
+}
+
+// Tab walks the designed order and wraps around, inside the window.
+function walkTabOrder() {
+  form1.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+    const at = tabOrder.indexOf(document.activeElement);
+    if (at < 0 && document.activeElement !== menuItem) return;
+    event.preventDefault();
+    const step = event.shiftKey ? tabOrder.length - 1 : 1;
+    tabOrder[((at < 0 ? 0 : at) + step) % tabOrder.length].focus();
+  });
+}
+
+// The menu bar: F10 or Alt alone reach "O programu"; Enter or Space choose it, Esc goes back.
+// Keys reach it only while no dialog is open.
+function useMenuBar(dialogOpen) {
+  let focusBeforeMenu = null;
+  let altAlone = false;
+  const enterMenu = () => {
+    if (document.activeElement !== menuItem) focusBeforeMenu = document.activeElement;
+    menuItem.focus();
+  };
+  const leaveMenu = () => {
+    (focusBeforeMenu && focusBeforeMenu !== document.body ? focusBeforeMenu : fields[0]).focus();
+  };
+  document.addEventListener('keydown', (event) => {
+    altAlone = event.key === 'Alt' && !event.ctrlKey && !event.shiftKey;
+    if (dialogOpen()) return;
+    if (event.key === 'F10' && !event.altKey && !event.ctrlKey && !event.shiftKey) {
+      event.preventDefault();
+      enterMenu();
+    } else if (event.key === 'Escape' && document.activeElement === menuItem) {
+      event.preventDefault();
+      leaveMenu();
+    }
+  });
+  document.addEventListener('keyup', (event) => {
+    if (event.key === 'Alt' && altAlone && !dialogOpen()) {
+      event.preventDefault();
+      if (document.activeElement === menuItem) leaveMenu();
+      else enterMenu();
+    }
+    altAlone = false;
+  });
+}
+
+export function setUpWindow(dialogOpen) {
+  selectOnEntry();
+  walkTabOrder();
+  useMenuBar(dialogOpen);
+}
+
+// A label whose text is wider than its designed width is narrowed to fit, as on the desktop. All
+// labels are measured in one layout of the page, then narrowed.
+export function fitLabels() {
+  const labels = [...document.querySelectorAll('.label')].filter((label) => label.textContent);
+  const spans = labels.map((label) => {
+    const span = document.createElement('span');
+    span.textContent = label.textContent;
+    label.textContent = '';
+    label.appendChild(span);
+    return span;
+  });
+  const widths = spans.map((span) => span.getBoundingClientRect().width);
+  const rooms = labels.map((label) => label.clientWidth);
+  spans.forEach((span, i) => {
+    if (widths[i] >= rooms[i]) span.style.transform = `scaleX(${(rooms[i] - 1) / widths[i]})`;
+  });
+}
