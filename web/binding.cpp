@@ -1,11 +1,11 @@
 // The page's binding of the shared C++: the main window's commands (core::MainWindowCommands) on a
-// window that the page's view (web/app.js) shows in the DOM, and the picture's raster
+// window that the page's view (web/js/) shows in the DOM, and the picture's raster
 // (core::Raster) whose pixels the view copies into the <canvas>.
 //
 // JS calls the exported kmv_* functions; the commands reach the DOM through the few view_*
-// functions below, which call the `view` object that app.js hands to the module. Every command runs
-// inside Guarded: an arithmetic fault ends it where it arose, and the stop box shows the fault's
-// message with a full stop. Nothing here computes, draws or decides a command's steps.
+// functions below, which call the `view` object that web/js/main.js hands to the module. Every
+// command runs inside Guarded: an arithmetic fault ends it where it arose, and the stop box shows
+// the fault's message with a full stop. Nothing here computes, draws or decides a command's steps.
 
 #include "core/commands.h"
 #include "core/fault.h"
@@ -90,8 +90,8 @@ int IndexOf(core::InputField field)
     return 0;
 }
 
-// A label: the browser draws the glyphs (web/app.js); their cell goes onto the raster here, opaque
-// in the brush colour, clipped to the raster. Returns the advance.
+// A label: the browser draws the glyphs (web/js/picture.js); their cell goes onto the raster here,
+// opaque in the brush colour, clipped to the raster. Returns the advance.
 int PaintLabel(const core::TextRun &run, bool listed)
 {
     static std::vector<std::uint8_t> mask(1 << 16);
