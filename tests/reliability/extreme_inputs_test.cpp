@@ -1,6 +1,7 @@
 // Extreme inputs from a person's point of view: typed (or pasted) into the real window, then
-// "Kreslení". For each, the program answers within a second — with a picture, the field's message
-// or the fault's stop box — and keeps working: a normal drawing afterwards succeeds.
+// "Kreslení". For each, the program answers without hanging — with a picture, the field's message
+// or the fault's stop box — and keeps working: a normal drawing afterwards succeeds. (How fast:
+// bench/graph_bench and bench/decimal_bench.)
 
 #include "tests/support/qt_warnings.h"
 #include "window_driver.h"
@@ -105,7 +106,7 @@ protected:
     qsizetype warnings = 0;
 };
 
-TEST_P(ExtremeInputs, AnswerWithinASecondAndKeepWorking)
+TEST_P(ExtremeInputs, AnswerAndKeepWorking)
 {
     const Extreme &c = GetParam();
     Program program;
@@ -115,7 +116,7 @@ TEST_P(ExtremeInputs, AnswerWithinASecondAndKeepWorking)
     const QString texts[4] = {c.a, c.T, c.fi, c.tmax};
     for (Field field : kFields) {
         const qint64 ms = Timed([&] { Enter(FieldOf(f, field), texts[field]); });
-        EXPECT_LE(ms, kResponsiveMs) << "entering " << texts[field].size() << " characters";
+        EXPECT_LE(ms, kHungMs) << "entering " << texts[field].size() << " characters";
         EXPECT_EQ(FieldOf(f, field)->text(), texts[field])
             << "field " << int(field) << " holds " << FieldOf(f, field)->text().size() << " of "
             << texts[field].size() << " characters";
@@ -128,7 +129,7 @@ TEST_P(ExtremeInputs, AnswerWithinASecondAndKeepWorking)
         QCoreApplication::processEvents();
         dialogs = answerer.seen();
     });
-    EXPECT_LE(ms, kResponsiveMs) << "Kreslení took " << ms << " ms";
+    EXPECT_LE(ms, kHungMs) << "Kreslení took " << ms << " ms";
 
     ASSERT_EQ(dialogs.size(), c.box ? 1u : 0u);
     if (c.box) {
@@ -167,7 +168,7 @@ TEST_P(ExtremeInputs, AnswerWithinASecondAndKeepWorking)
         QCoreApplication::processEvents();
         boxes = answerer.seen().size();
     });
-    EXPECT_LE(again, kResponsiveMs);
+    EXPECT_LE(again, kHungMs);
     EXPECT_EQ(boxes, 0u);
     EXPECT_EQ(f.GraphColorIndex, index + 1);
     const QImage raster = picture.image();

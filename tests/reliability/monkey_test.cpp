@@ -556,7 +556,7 @@ private:
             ADD_FAILURE() << "an exception escaped";
         }
         slowest_ = std::max(slowest_, ms);
-        EXPECT_LE(ms, kResponsiveMs) << "the step took " << ms << " ms";
+        EXPECT_LE(ms, kHungMs) << "the step took " << ms << " ms";
     }
 
     void CheckState(std::optional<Field> focus)

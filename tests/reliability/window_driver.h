@@ -32,8 +32,10 @@
 
 namespace reliability {
 
-// A step takes no longer than this, dialogs answered included: the program stays responsive.
-inline constexpr qint64 kResponsiveMs = 1000;
+// A step that takes longer than this, dialogs answered included, has hung: no drawing or text,
+// however extreme, comes near it, even under the sanitizers on a busy machine. How fast the steps
+// are is measured by the benchmarks, not here.
+inline constexpr qint64 kHungMs = 20000;
 
 // The fields in a fixed order: Edit1 (a), Edit2 (T), Edit3 (fi), Edit5 (tmax).
 enum Field { A, T, Fi, Tmax };
