@@ -41,21 +41,34 @@ export async function launchBrowser({ scale = 1 } = {}) {
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.png': 'image/png' };
 
-// A static server for a folder, on a free loopback port.
+// A static server for a folder, on a free loopback port. Every answer closes its connection, and
+// `close()` destroys whatever sockets are still open: Chromium keeps connections alive and opens
+// spare ones ahead of need, and a plain server.close() waits for them to time out (minutes for a
+// spare socket that never sends a request).
 export async function serveFolder(folder) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
     if (!file.startsWith(folder) || !existsSync(file)) {
-      response.writeHead(404).end();
+      response.writeHead(404, { Connection: 'close' }).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                              Connection: 'close' });
     response.end(readFileSync(file));
+  });
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.once('close', () => sockets.delete(socket));
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const { port } = server.address();
-  return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) };
+  const close = () => new Promise((done) => {
+    server.close(done);
+    for (const socket of sockets) socket.destroy();
+  });
+  return { url: `http://127.0.0.1:${port}/`, close };
 }
 
 export function siteFileUrl(file = 'index.html') {
