@@ -182,6 +182,12 @@ TEST(TextToFloat, LongDigitStringsAreExact)
     EXPECT_TRUE(SameBits(*third, Bits(0x3FFD, 0xAAAAAAAAAAAAAAAB)));
 }
 
+// The page catches the faults as WebAssembly exceptions; in WebAssembly these tests throw and catch
+// them the same way, not through emscripten's JavaScript-based exceptions.
+#if defined(__EMSCRIPTEN__) && !defined(__wasm_exception_handling__)
+#error "the WebAssembly build must use WebAssembly exceptions (-fwasm-exceptions), as the page does"
+#endif
+
 struct FaultCase {
     const char *name;
     Extended (*op)();
