@@ -61,12 +61,7 @@ if [ "$purpose" = test ] && ! cmp -s tests/web/package-lock.json tests/web/node_
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-if [ "$preset" = web ]; then
-  # Debian's emscripten finds its JavaScript optimiser's parser (node-acorn) through NODE_PATH.
-  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-  emcmake cmake --preset web -DKMITAVKA_WERROR="${KMITAVKA_WERROR:-OFF}" >/dev/null
-else
-  # KMITAVKA_WERROR=ON in the environment (continuous integration sets it) makes warnings errors.
-  cmake --preset "$preset" -DKMITAVKA_WERROR="${KMITAVKA_WERROR:-OFF}" >/dev/null
-fi
+# KMITAVKA_WERROR=ON in the environment (continuous integration sets it) makes warnings errors: the
+# presets read it.
+cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
