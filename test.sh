@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build with the page's browser
-# tests, the core on 64-bit ARM and WebAssembly, a short fuzzing run of the number grammar and the
-# drawing and of the software 80-bit arithmetic, then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: ESLint on the JavaScript, the normal build
+# with the page's browser tests, the core on 64-bit ARM and WebAssembly, a short fuzzing run of the
+# number grammar and the drawing and of the software 80-bit arithmetic, then the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # The page (build/web/) first: the browser tests of the dev suite open it in headless Chromium.
 scripts/setup.sh web
 scripts/setup.sh dev test
+# The JavaScript (the page's, its tests' and its benchmark's) under ESLint.
+scripts/check-js.sh
 ctest --preset dev -j "$jobs"
 
 # The core and its tests on other targets: 64-bit ARM (cross g++, run under qemu-user) and

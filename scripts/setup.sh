@@ -2,8 +2,8 @@
 # Installs the Debian packages the project needs (only those missing), then configures and builds
 # one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts]
 # Presets: dev, release, asan, web (the page, built with emscripten into build/web/), and arm64
-# and wasm-core (the core and its tests for other targets). Testing also installs Chromium and the
-# pinned browser driver (tests/web/package-lock.json).
+# and wasm-core (the core and its tests for other targets). Testing also installs Chromium, the
+# pinned browser driver (tests/web/package-lock.json) and ESLint (package-lock.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -54,10 +54,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser tests' driver, exactly as locked.
-if [ "$purpose" = test ] && ! cmp -s tests/web/package-lock.json tests/web/node_modules/.installed-lock.json; then
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error &&
-   cp package-lock.json node_modules/.installed-lock.json)
+# The browser tests' driver (tests/web/) and ESLint with its rules (at the top), exactly as locked.
+if [ "$purpose" = test ]; then
+  for folder in tests/web .; do
+    if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
+      (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error &&
+       cp package-lock.json node_modules/.installed-lock.json)
+    fi
+  done
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -177,7 +177,7 @@ async function askToEnd(page) {
 test('Konec asks "Opravdu chcete skončit?" with caption Confirm, the question icon, Yes left of No', async () => {
   const { page } = await openPage(browser.context);
   await askToEnd(page);
-  const box = await page.evaluate(() => {
+  const question = await page.evaluate(() => {
     const d = document.getElementById('confirmBox');
     const r = d.getBoundingClientRect();
     const yes = document.getElementById('confirmBox-yes').getBoundingClientRect();
@@ -189,12 +189,12 @@ test('Konec asks "Opravdu chcete skončit?" with caption Confirm, the question i
              iconShown: getComputedStyle(icon).display !== 'none',
              centre: [r.left + r.width / 2, r.top + r.height / 2], viewport: [innerWidth / 2, innerHeight / 2] };
   });
-  assert.equal(box.caption, closeQuestion.caption);
-  assert.equal(box.text, closeQuestion.text);
-  assert.deepEqual([box.yes, box.no], closeQuestion.buttons.map((b) => b.shown));
-  assert.ok(box.yesLeftOfNo && box.sameRow);
-  assert.ok(box.iconShown);
-  assert.ok(Math.abs(box.centre[0] - box.viewport[0]) <= 1 && Math.abs(box.centre[1] - box.viewport[1]) <= 1);
+  assert.equal(question.caption, closeQuestion.caption);
+  assert.equal(question.text, closeQuestion.text);
+  assert.deepEqual([question.yes, question.no], closeQuestion.buttons.map((b) => b.shown));
+  assert.ok(question.yesLeftOfNo && question.sameRow);
+  assert.ok(question.iconShown);
+  assert.ok(Math.abs(question.centre[0] - question.viewport[0]) <= 1 && Math.abs(question.centre[1] - question.viewport[1]) <= 1);
   assert.equal(await active(page), 'confirmBox-yes');
   await page.close();
 });
