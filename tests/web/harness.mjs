@@ -17,6 +17,9 @@ export const description = JSON.parse(execFileSync(process.env.KMITAVKA_MAKE_PAG
 export const form = (name) => description.forms.find((f) => f.name === name);
 export const box = (name) => description.boxes.find((b) => b.name === name);
 
+// How long a page may take to become ready, and any other single step of a test.
+const stepTimeout = 10000;
+
 // A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
 // device pixel ratio.
 export async function launchBrowser({ scale = 1 } = {}) {
@@ -30,7 +33,7 @@ export async function launchBrowser({ scale = 1 } = {}) {
     viewport: { width: 1024, height: 700 },
     deviceScaleFactor: scale,
   });
-  context.setDefaultTimeout(10000);
+  context.setDefaultTimeout(stepTimeout);
   const close = async () => {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
@@ -82,7 +85,17 @@ export async function openPage(context, url = siteFileUrl()) {
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
   await page.goto(url);
-  await page.waitForFunction(() => window.appReady === true);
+  // Checked frame by frame in the page itself: cheaper than waitForFunction, which first puts
+  // Playwright's selector engine into the page.
+  await page.evaluate((ms) => new Promise((ready, fail) => {
+    const deadline = performance.now() + ms;
+    const check = () => {
+      if (window.appReady === true) ready();
+      else if (performance.now() > deadline) fail(new Error(`the page was not ready after ${ms} ms`));
+      else requestAnimationFrame(check);
+    };
+    check();
+  }), stepTimeout);
   return { page, problems };
 }
 
