@@ -8,9 +8,9 @@
 //   build/dev/bench/graph_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include "bench/x87_drawing.h"
-#include "core/extended.h"
 #include "core/graph.h"
 #include "core/graph_comparison.h"
+#include "core/number/checked.h"
 #include "tests/support/float80_sample.h"
 #include "tests/support/x87_oracle.h"
 #include "ui/fonts.h"
@@ -141,9 +141,9 @@ BENCHMARK(StartValuesNumbersOnlyX87)->Unit(benchmark::kMicrosecond);
 constexpr int kPairs = 1024;
 
 struct Operands {
-    std::vector<core::Extended> x, y;
+    std::vector<core::Float80> x, y;
     std::vector<long double> nx, ny;
-    std::vector<core::Extended> whole; // magnitudes below 2^62, for the integer conversions
+    std::vector<core::Float80> whole; // magnitudes below 2^62, for the integer conversions
     std::vector<long double> nwhole;
 };
 

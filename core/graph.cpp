@@ -2,7 +2,7 @@
 #include "core/graph_comparison.h"
 
 #include "core/curve.h"
-#include "core/extended.h"
+#include "core/number/checked.h"
 
 #include <functional>
 #include <vector>
@@ -41,7 +41,7 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     draw(firstPosition);
     if (lastPosition == firstPosition)
         return; // one run only
-    const Extended kPerPosition =
+    const Float80 kPerPosition =
         (FromInt64(last) - FromInt64(first)) / (FromInt64(lastPosition) - FromInt64(firstPosition));
 
     Int128 k = first;
@@ -50,7 +50,7 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
         // The run of `here` starts at k; find the first j in (k, last] with position(j) > here.
         // (These operations cannot fault: every operand is finite and far inside the range, and
         // the divisor above is not 0.)
-        const Extended estimate =
+        const Float80 estimate =
             Ceil(FromInt64(here + 1 - firstPosition) * kPerPosition) + FromInt64(first);
         Int128 guess = estimate <= FromInt128(k + 1) ? k + 1
                        : estimate >= FromInt64(last) ? Int128{last}
@@ -126,8 +126,8 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
 
     picture.SetPenWidth(2);
     const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
-    const Extended &span = spans.span;
-    const Extended &yRange = spans.yRange;
+    const Float80 &span = spans.span;
+    const Float80 &yRange = spans.yRange;
     std::vector<int> rows(static_cast<std::size_t>(W > 0 ? W : 0));
     CurveFilter(p, spans, W, H).Rows(rows.data());
     for (int i = 0; i < W; ++i) {
@@ -191,6 +191,46 @@ Color GraphColors(std::int32_t graphColorIndex)
     case 8: return colors::Fuchsia;
     default: return colors::Black;
     }
+}
+
+std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator)
+{
+    constexpr std::int64_t kPlainLimit = 1'000'000'000'000'000; // 10^15
+    if (x > -kPlainLimit && x < kPlainLimit)
+        return std::to_string(x);
+
+    const std::uint64_t magnitude =
+        x < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    std::string digits = std::to_string(magnitude); // 16 to 19 digits
+    int exponent = static_cast<int>(digits.size()) - 1;
+
+    // 15 significant digits, rounded half up.
+    const bool roundUp = digits[15] >= '5';
+    digits.resize(15);
+    if (roundUp) {
+        int j = 14;
+        while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9')
+            digits[static_cast<std::size_t>(j--)] = '0';
+        if (j >= 0) {
+            ++digits[static_cast<std::size_t>(j)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text = x < 0 ? "-" : "";
+    text += digits[0];
+    if (digits.size() > 1) {
+        text += decimalSeparator;
+        text.append(digits, 1);
+    }
+    text += 'E';
+    text += std::to_string(exponent);
+    return text;
 }
 
 void DrawGraph(Canvas &picture, const TPlotParameters &params, std::string_view tmaxText,

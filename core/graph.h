@@ -4,6 +4,7 @@
 #include "core/plot_parameters.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace core {
@@ -14,6 +15,12 @@ Color GraphColors(std::int32_t graphColorIndex);
 
 // The index after `graphColorIndex`; the counter wraps like the 32-bit integer it is.
 std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex);
+
+// The y labels' text of a whole number: the general float format with 15 significant digits,
+// plain digits below 10^15 ("3", "-3", "120"); from 10^15 on, exponent form with the digits
+// rounded half up to 15 significant digits and trailing zeros dropped ("1E15", "1.2E18",
+// "-9.22337203685478E18"). decimalSeparator is the locale's.
+std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator = ".");
 
 // Draws one graph over what the picture holds: labels, axes, the curve and the dotted grid of one
 // second by one unit, in the colour chosen by graphColorIndex, which it advances by one.

@@ -16,10 +16,10 @@
 //     exactly when the colour step was reached.
 
 #include "core/curve.h"
-#include "core/extended.h"
-#include "core/fault.h"
 #include "core/graph.h"
 #include "core/graph_comparison.h"
+#include "core/number/checked.h"
+#include "core/number/fault.h"
 #include "core/plot_parameters.h"
 
 #include "tests/core/recording_canvas.h"

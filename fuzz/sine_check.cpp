@@ -10,7 +10,7 @@
 
 #include "fuzz/float80_checks.h"
 
-#include "core/sine.h"
+#include "core/number/sine.h"
 #include "tests/support/mpfr_oracle.h"
 
 #include <cstdint>
@@ -38,8 +38,8 @@ core::Float80 Expected(core::Float80 x)
 {
     const int biased = x.biasedExponent();
     const core::Float80 defaultNaN =
-        core::Float80::FromBits(true, core::Float80::kMaxExponent, 0xC000000000000000ULL);
-    if (biased == core::Float80::kMaxExponent) {
+        core::Float80::FromBits(true, core::Float80::kExponentMask, 0xC000000000000000ULL);
+    if (biased == core::Float80::kExponentMask) {
         if (x.significand == kTop || (x.significand & kTop) == 0)
             return defaultNaN;
         return core::Float80{x.significand | (std::uint64_t{1} << 62), x.signExponent};

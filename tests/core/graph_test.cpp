@@ -395,4 +395,35 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
     }
 }
 
+TEST(WholeNumberToText, PlainBelow10To15ExponentFormFromThereOn)
+{
+    const struct {
+        std::int64_t in;
+        const char *separator;
+        const char *out;
+    } cases[] = {
+        {3, ".", "3"},
+        {-3, ".", "-3"},
+        {0, ".", "0"},
+        {120, ".", "120"},
+        {999999999999999, ".", "999999999999999"},
+        {-999999999999999, ".", "-999999999999999"},
+        {1000000000000000, ".", "1E15"},
+        {1200000000000000000, ".", "1.2E18"},
+        {1200000000000000000, ",", "1,2E18"},
+        {-1200000000000000000, ".", "-1.2E18"},
+        {1234567890123456, ".", "1.23456789012346E15"}, // 16th digit 6 rounds up
+        {1234567890123454, ".", "1.23456789012345E15"}, // 4 rounds down
+        {1000000000000005, ".", "1.00000000000001E15"}, // a half rounds up
+        {9999999999999999, ".", "1E16"},                // carry into a new digit
+        {INT64_MAX, ".", "9.22337203685478E18"},
+        {INT64_MIN, ".", "-9.22337203685478E18"},
+        {9216000000000000000, ".", "9.216E18"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(core::WholeNumberToText(c.in, c.separator), c.out);
+    }
+}
+
 } // namespace

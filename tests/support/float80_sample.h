@@ -6,7 +6,7 @@
 // sums and products fall exactly halfway between two numbers) and second operands a few units
 // in the last place from the first.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // The x87 unit's + - * / with the exception flags it raised, and the software operations under
 // the same names, for the comparisons in the tests and the fuzz target (x86 only).
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cstdio>
@@ -34,22 +34,21 @@ inline unsigned X87Flags()
     const int raised = std::fetestexcept(FE_ALL_EXCEPT);
     unsigned flags = 0;
     if (raised & FE_INVALID)
-        flags |= core::f80::kInvalid;
+        flags |= core::kInvalid;
     if (raised & FE_DIVBYZERO)
-        flags |= core::f80::kZeroDivide;
+        flags |= core::kZeroDivide;
     if (raised & FE_OVERFLOW)
-        flags |= core::f80::kOverflow;
+        flags |= core::kOverflow;
     if (raised & FE_UNDERFLOW)
-        flags |= core::f80::kUnderflow;
+        flags |= core::kUnderflow;
     if (raised & FE_INEXACT)
-        flags |= core::f80::kInexact;
+        flags |= core::kInexact;
     return flags;
 }
 
 // Every flag but the denormal one, which the C library does not report.
-inline constexpr unsigned kReportedFlags = core::f80::kInvalid | core::f80::kZeroDivide |
-                                           core::f80::kOverflow | core::f80::kUnderflow |
-                                           core::f80::kInexact;
+inline constexpr unsigned kReportedFlags =
+    core::kInvalid | core::kZeroDivide | core::kOverflow | core::kUnderflow | core::kInexact;
 
 // The x87's result and flags. The operands pass through volatile objects, so the operation runs
 // between clearing and reading the flags, on the unit, at run time.
@@ -73,10 +72,10 @@ inline core::Float80 Software(Op op, core::Float80 x, core::Float80 y, unsigned 
 {
     flags = 0;
     switch (op) {
-    case Op::Add: return core::f80::Add(x, y, flags);
-    case Op::Sub: return core::f80::Sub(x, y, flags);
-    case Op::Mul: return core::f80::Mul(x, y, flags);
-    case Op::Div: return core::f80::Div(x, y, flags);
+    case Op::Add: return core::Add(x, y, flags);
+    case Op::Sub: return core::Sub(x, y, flags);
+    case Op::Mul: return core::Mul(x, y, flags);
+    case Op::Div: return core::Div(x, y, flags);
     }
     return {};
 }

@@ -3,7 +3,7 @@
 // arithmetic on the scaled value); the MPFR comparison checks many more arguments where MPFR
 // is at hand.
 
-#include "core/sine.h"
+#include "core/number/sine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/sine.h"
+#include "core/number/sine.h"
 
 #include <bit>
 #include <cstdint>
@@ -531,9 +531,9 @@ bool SineFast(Float80, Float80 &) { return false; }
 Float80 SineFloat80(Float80 x)
 {
     constexpr Float80 kDefaultNaN =
-        Float80::FromBits(true, Float80::kMaxExponent, 0xC000000000000000ULL);
+        Float80::FromBits(true, Float80::kExponentMask, 0xC000000000000000ULL);
     const int biased = x.biasedExponent();
-    if (biased == Float80::kMaxExponent) {
+    if (biased == Float80::kExponentMask) {
         const bool infinity = x.significand == kTop;
         if (infinity || (x.significand & kTop) == 0)
             return kDefaultNaN;

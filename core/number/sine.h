@@ -4,7 +4,7 @@
 // exact sine (ties to even; a tie cannot occur, the sine of a nonzero rational being irrational).
 // Plain integer arithmetic, the same bits on every processor.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // reduction). Where the x87 unit exists, the test also counts how often the C library's sinl
 // differs from the correctly rounded result; that figure is printed, not checked.
 
-#include "core/sine.h"
+#include "core/number/sine.h"
 
 #include "tests/support/mpfr_oracle.h"
 #include "tests/support/x87_oracle.h"
