@@ -1,5 +1,4 @@
 #include "core/graph.h"
-#include "core/graph_comparison.h"
 
 #include "core/curve.h"
 #include "core/number/checked.h"
@@ -18,18 +17,18 @@ void DrawTAxis(Canvas &picture, int width, int axisRow)
 }
 
 // Calls draw(position(k)) for k = first, ..., last, where position is nondecreasing in k.
-// With everyLine false, only the first k of each run of equal positions is drawn: a line drawn
-// again at the same place with the same pen changes no pixel, so the picture is the same and the
-// cost is bounded by the number of distinct positions, not by last - first. The end of each run is
-// found from a linear estimate of position, corrected by galloping and bisection, so a rounding
-// error in the estimate costs a few more evaluations, never a wrong picture.
-void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
+// With GridLines::DistinctPositions, only the first k of each run of equal positions is drawn: a
+// line drawn again at the same place with the same pen changes no pixel, so the picture is the
+// same and the cost is bounded by the number of distinct positions, not by last - first. The end
+// of each run is found from a linear estimate of position, corrected by galloping and bisection,
+// so a rounding error in the estimate costs a few more evaluations, never a wrong picture.
+void ForEachGridLine(std::int64_t first, std::int64_t last, GridLines lines,
                      const std::function<std::int64_t(std::int64_t)> &position,
                      const std::function<void(std::int64_t)> &draw)
 {
     if (first > last)
         return;
-    if (everyLine) {
+    if (lines == GridLines::EveryLine) {
         for (std::int64_t k = first;; ++k) {
             draw(position(k));
             if (k == last)
@@ -97,80 +96,6 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     }
 }
 
-void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
-          std::int32_t &graphColorIndex, std::string_view decimalSeparator, bool everyGridLine)
-{
-    const int W = picture.Width();
-    const int H = picture.Height();
-    const int B = H / 2;
-    const int curveColumns = W - 1 - kYAxisColumn;
-
-    picture.Show();
-    picture.SetFontSize(12);
-    picture.TextOut(W - 14, B + 5, tmaxText);
-    picture.TextOut(10, B + 7, "0");
-    picture.TextOut(W - 14, B - 20, "t");
-    picture.TextOut(10, 1, "y");
-    picture.TextOut(25, 5, WholeNumberToText(Trunc(p.ymax), decimalSeparator));
-    picture.TextOut(25, H - 21, WholeNumberToText(Trunc(p.ymin), decimalSeparator));
-
-    picture.SetPenColor(GraphColors(graphColorIndex));
-    graphColorIndex = NextGraphColorIndex(graphColorIndex);
-    picture.SetFontColor(colors::Black);
-    picture.SetPenStyle(PenStyle::Solid);
-
-    DrawTAxis(picture, W, B);
-    picture.MoveTo(kYAxisColumn, 0);
-    for (int j = 0; j < H; ++j)
-        picture.LineTo(kYAxisColumn, j);
-
-    picture.SetPenWidth(2);
-    const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
-    const Float80 &span = spans.span;
-    const Float80 &yRange = spans.yRange;
-    std::vector<int> rows(static_cast<std::size_t>(W > 0 ? W : 0));
-    CurveFilter(p, spans, W, H).Rows(rows.data());
-    for (int i = 0; i < W; ++i) {
-        int r = rows[static_cast<std::size_t>(i)];
-        if (r == CurveFilter::kUndecided)
-            r = CurveRowExact(p, spans, i, W, H);
-        if (i == 0)
-            picture.MoveTo(0, r);
-        else
-            picture.LineTo(i, r);
-    }
-
-    picture.SetPenWidth(1);
-    picture.SetFontColor(colors::Black);
-    picture.SetPenStyle(PenStyle::Dotted);
-
-    // One dotted line per whole second...
-    const std::int64_t firstSecond = Trunc(p.tmin) + 1;
-    const std::int64_t lastSecond = Trunc(p.tmax);
-    const GridPosition column(curveColumns, span);
-    ForEachGridLine(
-        firstSecond, lastSecond, everyGridLine,
-        [&](std::int64_t k) { return column(k) + kYAxisColumn; },
-        [&](std::int64_t x) {
-            picture.MoveTo(static_cast<int>(x), 0);
-            picture.LineTo(static_cast<int>(x), 2 * B);
-        });
-
-    // ...and per whole unit, including the one on the t axis.
-    const std::int64_t lowestUnit = Trunc(p.ymin);
-    const std::int64_t highestUnit = Trunc(p.ymax);
-    const GridPosition row(H - 1, yRange);
-    ForEachGridLine(
-        lowestUnit, highestUnit, everyGridLine, [&](std::int64_t k) { return row(k); },
-        [&](std::int64_t d) {
-            picture.MoveTo(0, static_cast<int>(B - d));
-            picture.LineTo(W - 1, static_cast<int>(B - d));
-        });
-
-    picture.SetPenStyle(PenStyle::Solid);
-    DrawTAxis(picture, W, B);
-}
-
 } // namespace
 
 std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex)
@@ -233,17 +158,79 @@ std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator)
     return text;
 }
 
-void DrawGraph(Canvas &picture, const TPlotParameters &params, std::string_view tmaxText,
-               std::int32_t &graphColorIndex, std::string_view decimalSeparator)
+void DrawGraph(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
+               std::int32_t &graphColorIndex, std::string_view decimalSeparator,
+               GridLines gridLines)
 {
-    Draw(picture, params, tmaxText, graphColorIndex, decimalSeparator, false);
-}
+    const int W = picture.Width();
+    const int H = picture.Height();
+    const int B = H / 2;
+    const int curveColumns = W - 1 - kYAxisColumn;
 
-void comparison::DrawGraphEveryGridLine(Canvas &picture, const TPlotParameters &params,
-                                        std::string_view tmaxText, std::int32_t &graphColorIndex,
-                                        std::string_view decimalSeparator)
-{
-    Draw(picture, params, tmaxText, graphColorIndex, decimalSeparator, true);
+    picture.Show();
+    picture.SetFontSize(12);
+    picture.TextOut(W - 14, B + 5, tmaxText);
+    picture.TextOut(10, B + 7, "0");
+    picture.TextOut(W - 14, B - 20, "t");
+    picture.TextOut(10, 1, "y");
+    picture.TextOut(25, 5, WholeNumberToText(Trunc(p.ymax), decimalSeparator));
+    picture.TextOut(25, H - 21, WholeNumberToText(Trunc(p.ymin), decimalSeparator));
+
+    picture.SetPenColor(GraphColors(graphColorIndex));
+    graphColorIndex = NextGraphColorIndex(graphColorIndex);
+    picture.SetFontColor(colors::Black);
+    picture.SetPenStyle(PenStyle::Solid);
+
+    DrawTAxis(picture, W, B);
+    picture.MoveTo(kYAxisColumn, 0);
+    for (int j = 0; j < H; ++j)
+        picture.LineTo(kYAxisColumn, j);
+
+    picture.SetPenWidth(2);
+    const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
+    const Float80 &span = spans.span;
+    const Float80 &yRange = spans.yRange;
+    std::vector<int> rows(static_cast<std::size_t>(W > 0 ? W : 0));
+    CurveFilter(p, spans, W, H).Rows(rows.data());
+    for (int i = 0; i < W; ++i) {
+        int r = rows[static_cast<std::size_t>(i)];
+        if (r == CurveFilter::kUndecided)
+            r = CurveRowExact(p, spans, i, W, H);
+        if (i == 0)
+            picture.MoveTo(0, r);
+        else
+            picture.LineTo(i, r);
+    }
+
+    picture.SetPenWidth(1);
+    picture.SetFontColor(colors::Black);
+    picture.SetPenStyle(PenStyle::Dotted);
+
+    // One dotted line per whole second...
+    const std::int64_t firstSecond = Trunc(p.tmin) + 1;
+    const std::int64_t lastSecond = Trunc(p.tmax);
+    const GridPosition column(curveColumns, span);
+    ForEachGridLine(
+        firstSecond, lastSecond, gridLines,
+        [&](std::int64_t k) { return column(k) + kYAxisColumn; },
+        [&](std::int64_t x) {
+            picture.MoveTo(static_cast<int>(x), 0);
+            picture.LineTo(static_cast<int>(x), 2 * B);
+        });
+
+    // ...and per whole unit, including the one on the t axis.
+    const std::int64_t lowestUnit = Trunc(p.ymin);
+    const std::int64_t highestUnit = Trunc(p.ymax);
+    const GridPosition row(H - 1, yRange);
+    ForEachGridLine(
+        lowestUnit, highestUnit, gridLines, [&](std::int64_t k) { return row(k); },
+        [&](std::int64_t d) {
+            picture.MoveTo(0, static_cast<int>(B - d));
+            picture.LineTo(W - 1, static_cast<int>(B - d));
+        });
+
+    picture.SetPenStyle(PenStyle::Solid);
+    DrawTAxis(picture, W, B);
 }
 
 } // namespace core

@@ -1,5 +1,4 @@
 #include "core/graph.h"
-#include "core/graph_comparison.h"
 
 #include "recording_canvas.h"
 
@@ -371,7 +370,7 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
         RecordingCanvas distinct, literal;
         std::int32_t i1 = 0, i2 = 0;
         core::DrawGraph(distinct, p, in.tmax, i1);
-        core::comparison::DrawGraphEveryGridLine(literal, p, in.tmax, i2);
+        core::DrawGraph(literal, p, in.tmax, i2, ".", core::GridLines::EveryLine);
         std::vector<Operation> expected;
         for (const auto &o : literal.ops) {
             // a MoveTo/LineTo pair repeating the previous pair is left out
