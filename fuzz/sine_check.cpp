@@ -4,9 +4,9 @@
 // Bytes 0-7: the significand (little-endian); bytes 8-9: sign and biased exponent; missing bytes
 // are zero. Byte 10, when present, chooses how the exponent is read: odd values fold it into
 // 2^-34 .. 2^63, where the sine is more than its argument rounded; otherwise the ten bytes are
-// the argument as they stand, any encoding included. Finite arguments below 2^63 must give
-// MPFR's result; the others the rules of core::SineFloat80 (2^63 and above: +0; infinity and
-// invalid encodings: the default NaN; a NaN: itself made quiet).
+// the argument as they stand, any encoding included. Finite arguments must give MPFR's result;
+// the others the rules of core::SineFloat80 (infinity and invalid encodings: the default NaN; a
+// NaN: itself made quiet).
 
 #include "fuzz/float80_checks.h"
 
@@ -46,8 +46,6 @@ core::Float80 Expected(core::Float80 x)
     }
     if (biased != 0 && (x.significand & kTop) == 0)
         return defaultNaN;
-    if (biased >= core::Float80::kBias + 63)
-        return core::Float80{};
     return oracle::ReferenceSine(x);
 }
 

@@ -121,6 +121,9 @@ const Case kKnown[] = {
      0x9DD66B2B0FFAEC85ULL}, // sine about 2.5 units below x (midpoint 2^-60 ulp away)
     {0x3FE1, 0x9DD66B2B0FFAEC88ULL, 0x3FE1,
      0x9DD66B2B0FFAEC85ULL}, // sine about 2.5 units below x (midpoint 2^-64 ulp away)
+    {0x403E, 0x8000000000000000ULL, 0x3FFE, 0xFFFB6FEA16E2A218ULL}, // 2^63
+    {0x73E6, 0xD1BA8323FE558C61ULL, 0x3FFE, 0x90DE0837A745738AULL}, // 1e4000 (80-bit)
+    {0x7FFE, 0xFFFFFFFFFFFFFFFFULL, 0x3FFE, 0xFDFD9D4B6D0E5F7CULL}, // the largest finite number
 };
 
 TEST(SineTable, KnownArgumentsGiveTheCorrectlyRoundedBits)
@@ -186,7 +189,7 @@ struct Special {
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 const Float80 kDefaultNaN = Make(0xFFFF, 0xC000000000000000ULL);
 
-// Zeros, denormals and tiny arguments give themselves; the rules outside the finite range.
+// Zeros, denormals and tiny arguments give themselves; the rules outside the finite numbers.
 const Special kSpecial[] = {
     {"+0", Make(0x0000, 0), Make(0x0000, 0)},
     {"-0", Make(0x8000, 0), Make(0x8000, 0)},
@@ -196,9 +199,6 @@ const Special kSpecial[] = {
     {"pseudo-denormal", Make(0x8000, kTop | 5), Make(0x8001, kTop | 5)},
     {"largest below 2^-32", Make(0x3FDE, ~std::uint64_t{0}), Make(0x3FDE, ~std::uint64_t{0})},
     {"-2^-40", Make(0xBFD7, kTop), Make(0xBFD7, kTop)},
-    {"2^63", Make(0x403E, kTop), Make(0x0000, 0)},
-    {"-2^63", Make(0xC03E, kTop), Make(0x0000, 0)},
-    {"largest finite", Make(0x7FFE, ~std::uint64_t{0}), Make(0x0000, 0)},
     {"+infinity", Make(0x7FFF, kTop), kDefaultNaN},
     {"-infinity", Make(0xFFFF, kTop), kDefaultNaN},
     {"quiet NaN", Make(0x7FFF, 0xC000000000001234ULL), Make(0x7FFF, 0xC000000000001234ULL)},
@@ -207,7 +207,7 @@ const Special kSpecial[] = {
     {"pseudo-infinity", Make(0x7FFF, 0), kDefaultNaN},
 };
 
-TEST(SineTable, ZerosDenormalsTinyAndTheRulesOutsideTheRange)
+TEST(SineTable, ZerosDenormalsTinyAndTheRulesOutsideTheFiniteNumbers)
 {
     for (const Special &s : kSpecial)
         EXPECT_TRUE(SameBits(core::SineFloat80(s.argument), s.sine))
