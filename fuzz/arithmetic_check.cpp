@@ -1,6 +1,7 @@
 // The software 80-bit arithmetic against the x87 unit on operands the fuzzer chooses: + - * /,
 // the comparison, the conversions to and from 64-bit and 128-bit integers and the rounding to
-// integral values, each with the same bits and the same exception flags as the unit gives.
+// integral values, each with the same bits and the same six exception flags (the denormal flag
+// included) as the unit gives.
 //
 // Input: the bytes of two operands, x then y, each 8 significand bytes and 2 sign-and-exponent
 // bytes, little-endian (missing bytes are 0); every operation runs on (x, y) and on (y, x).
@@ -47,7 +48,7 @@ void CheckPair(Float80 x, Float80 y)
         unsigned nativeFlags = 0, softFlags = 0;
         const Float80 expected = oracle::Native(op, x, y, nativeFlags);
         const Float80 got = oracle::Software(op, x, y, softFlags);
-        if (!SameBits(expected, got) || nativeFlags != (softFlags & oracle::kReportedFlags))
+        if (!SameBits(expected, got) || nativeFlags != softFlags)
             Differ(oracle::Hex(x) + " " + oracle::Name(op) + " " + oracle::Hex(y) + ": x87 " +
                    oracle::Hex(expected) + " flags " + std::to_string(nativeFlags) + ", software " +
                    oracle::Hex(got) + " flags " + std::to_string(softFlags));
@@ -68,28 +69,25 @@ void CheckOne(Float80 x)
     for (const auto mode : {core::Rounding::TowardZero, core::Rounding::NearestEven}) {
         volatile long double a = oracle::ToLongDouble(x);
         std::fesetround(mode == core::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST);
-        std::feclearexcept(FE_ALL_EXCEPT);
+        oracle::ClearX87Flags();
         const long long native = llrintl(a);
-        const unsigned nativeFlags = oracle::X87Flags() & (core::kInvalid | core::kInexact);
+        const unsigned nativeFlags = oracle::X87Flags();
         std::fesetround(FE_TONEAREST);
         std::int64_t got = 0;
         unsigned flags = 0;
         const bool fits = core::ToInt64(x, mode, got, flags);
         if (fits != ((nativeFlags & core::kInvalid) == 0) || (fits && got != native) ||
-            nativeFlags != (flags & (core::kInvalid | core::kInexact)))
+            nativeFlags != flags)
             Differ(oracle::Hex(x) + " to a 64-bit integer");
     }
 
     const long double a = oracle::ToLongDouble(x);
-    const struct {
-        core::Rounding mode;
-        long double native;
-    } integral[] = {{core::Rounding::Up, ceill(a)},
-                    {core::Rounding::TowardZero, truncl(a)},
-                    {core::Rounding::NearestEven, nearbyintl(a)}};
-    for (const auto &c : integral) {
-        unsigned flags = 0;
-        if (!SameBits(core::RoundToIntegral(x, c.mode, flags), oracle::FromLongDouble(c.native)))
+    for (const auto mode :
+         {core::Rounding::Up, core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+        unsigned nativeFlags = 0, flags = 0;
+        const long double native = oracle::X87RoundToIntegral(a, mode, nativeFlags);
+        if (!SameBits(core::RoundToIntegral(x, mode, flags), oracle::FromLongDouble(native)) ||
+            nativeFlags != flags)
             Differ(oracle::Hex(x) + " to an integral value");
     }
 
@@ -109,11 +107,11 @@ void CheckOne(Float80 x)
                                          x.significand >> 16);
     unsigned flags = 0;
     volatile Int128 wv = w;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    oracle::ClearX87Flags();
     volatile long double native = static_cast<long double>(wv);
-    const unsigned nativeFlags = oracle::X87Flags() & core::kInexact;
+    const unsigned nativeFlags = oracle::X87Flags();
     if (!SameBits(core::FromInt128(w, flags), oracle::FromLongDouble(native)) ||
-        nativeFlags != (flags & core::kInexact))
+        nativeFlags != flags)
         Differ("from a 128-bit integer, " + oracle::Hex(x));
 }
 

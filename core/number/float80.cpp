@@ -215,10 +215,9 @@ Float80 Div(Float80 x, Float80 y, unsigned &flags)
             Unpack(x, flags);
         return Zero(negative);
     }
-    if (cy == Class::Zero) {
+    if (cy == Class::Zero) { // a division by zero comes before the denormal operand, as on the x87
         if (cx == Class::Zero)
             return Invalid(flags);
-        Unpack(x, flags);
         flags |= kZeroDivide;
         return Infinity(negative);
     }

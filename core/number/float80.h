@@ -25,9 +25,9 @@
 // 0 with the integer bit set) are read, as there, as the value they denote. Results are always
 // canonical encodings.
 // Each operation that takes `flags` reports the x87 exception flags it raised (the status word's
-// bit values, below), OR-ed into what is there, as the x87 raises them: the denormal flag only
-// when a denormal operand takes part in the arithmetic (not when a NaN operand, an invalid
-// operation or a division by zero decides the result first).
+// bit values, below), OR-ed into what is there, as the x87 raises them: the denormal flag for a
+// denormal (or pseudo-denormal) operand, except where a NaN operand, an invalid operation or a
+// division by zero decides the result, which come first in the x87's order of exceptions.
 
 #include <bit>
 #include <cstdint>

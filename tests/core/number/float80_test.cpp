@@ -3,17 +3,13 @@
 // also checked against the x87 unit, so the table itself cannot be wrong.
 
 #include "core/number/float80.h"
-#include "tests/support/x87_oracle.h"
+#include "tests/support/x87_arithmetic.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#if KMITAVKA_HAS_X87
-#include <cfenv>
-#endif
 
 using core::Float80;
 using core::Int128;
@@ -48,15 +44,19 @@ constexpr Float80 kMinusInfinity = Bits(0xFFFF, 0x8000000000000000);
 constexpr Float80 kIndefinite = Bits(0xFFFF, 0xC000000000000000);
 
 enum class Op { Add, Sub, Mul, Div };
+#if KMITAVKA_HAS_X87
+constexpr oracle::Op kX87Op[] = {oracle::Op::Add, oracle::Op::Sub, oracle::Op::Mul,
+                                 oracle::Op::Div};
+#endif
 
-constexpr unsigned I = core::kInvalid, Z = core::kZeroDivide, O = core::kOverflow,
-                   U = core::kUnderflow, P = core::kInexact;
+constexpr unsigned I = core::kInvalid, D = core::kDenormal, Z = core::kZeroDivide,
+                   O = core::kOverflow, U = core::kUnderflow, P = core::kInexact;
 
 struct Case {
     const char *what;
     Op op;
     Float80 x, y, result;
-    unsigned flags; // without the denormal flag
+    unsigned flags;
 };
 
 const Case kCases[] = {
@@ -87,7 +87,8 @@ const Case kCases[] = {
     {"3 / 2 is exact", Op::Div, kThree, kTwo, kOneAndHalf, 0},
     {"1 / 0 divides by zero", Op::Div, kOne, kZero, kInfinity, Z},
     {"-1 / +0 is -infinity", Op::Div, Bits(0xBFFF, 0x8000000000000000), kZero, kMinusInfinity, Z},
-    {"a denormal / 0 divides by zero", Op::Div, kDenormMin, kMinusZero, kMinusInfinity, Z},
+    {"a denormal / 0 divides by zero, before the denormal operand counts", Op::Div, kDenormMin,
+     kMinusZero, kMinusInfinity, Z},
     {"0 / 0 is invalid", Op::Div, kZero, kZero, kIndefinite, I},
     {"infinity / infinity is invalid", Op::Div, kInfinity, kMinusInfinity, kIndefinite, I},
     {"infinity - infinity is invalid", Op::Sub, kInfinity, kInfinity, kIndefinite, I},
@@ -97,18 +98,18 @@ const Case kCases[] = {
     {"the smallest normal halved is an exact denormal", Op::Mul, kMinNormal, kHalf,
      Bits(0, 0x4000000000000000), 0},
     {"half the smallest denormal is a tie, to the even 0", Op::Mul, kDenormMin, kHalf, kZero,
-     U | P},
+     D | U | P},
     {"one and a half smallest denormals is a tie, to the even 2", Op::Mul, kDenormMin, kOneAndHalf,
-     Bits(0, 2), U | P},
+     Bits(0, 2), D | U | P},
     {"just below the smallest normal before rounding, not tiny after it", Op::Mul,
      Bits(0x0001, 0x8000000000000001), Bits(0x3FFE, 0xFFFFFFFFFFFFFFFE), kMinNormal, P},
     {"the smallest normal less 2^-64 of itself is tiny", Op::Mul, kMinNormal,
      Bits(0x3FFE, 0xFFFFFFFFFFFFFFFF), kMinNormal, U | P},
-    {"denormals add exactly", Op::Add, Bits(0, 0x7FFFFFFFFFFFFFFF), kDenormMin, kMinNormal, 0},
+    {"denormals add exactly", Op::Add, Bits(0, 0x7FFFFFFFFFFFFFFF), kDenormMin, kMinNormal, D},
     {"a tiny quotient, a tie to the even 0", Op::Div, kMinNormal, Bits(0x403F, 0x8000000000000000),
      kZero, U | P},
     {"a denormal divided into the normal range", Op::Div, Bits(0, 0x0000000663278E62),
-     Bits(0x3FBC, 0xBCE5086492111AEB), Bits(0x0027, 0x8A80C2F6DC44A207), P},
+     Bits(0x3FBC, 0xBCE5086492111AEB), Bits(0x0027, 0x8A80C2F6DC44A207), D | P},
     {"a quiet NaN passes", Op::Add, Bits(0x7FFF, 0xC000000000000005), kOne,
      Bits(0x7FFF, 0xC000000000000005), 0},
     {"a signalling NaN is quieted and invalid", Op::Mul, kOne, Bits(0xFFFF, 0x8000000000000005),
@@ -122,7 +123,7 @@ const Case kCases[] = {
     {"a subtraction keeps the NaN's sign", Op::Sub, kOne, Bits(0x7FFF, 0xC000000000000007),
      Bits(0x7FFF, 0xC000000000000007), 0},
     {"a pseudo-denormal is the value it denotes", Op::Mul, Bits(0, 0x8000000000000000), kOne,
-     kMinNormal, 0},
+     kMinNormal, D},
     {"an unnormal is an invalid operand", Op::Add, Bits(0x3FFF, 0x4000000000000000), kOne,
      kIndefinite, I},
     {"a pseudo-infinity is an invalid operand", Op::Mul, Bits(0x7FFF, 0), kOne, kIndefinite, I},
@@ -146,17 +147,13 @@ TEST(Float80, KnownResultsAndFlags)
         unsigned flags = 0;
         const Float80 r = Apply(c.op, c.x, c.y, flags);
         EXPECT_TRUE(SameBits(r, c.result)) << Hex(r) << ", expected " << Hex(c.result);
-        EXPECT_EQ(flags & ~core::kDenormal, c.flags);
+        EXPECT_EQ(flags, c.flags);
 #if KMITAVKA_HAS_X87
-        volatile long double a = oracle::ToLongDouble(c.x), b = oracle::ToLongDouble(c.y);
-        volatile long double native = 0;
-        switch (c.op) {
-        case Op::Add: native = a + b; break;
-        case Op::Sub: native = a - b; break;
-        case Op::Mul: native = a * b; break;
-        case Op::Div: native = a / b; break;
-        }
-        EXPECT_TRUE(SameBits(oracle::FromLongDouble(native), c.result)) << "the x87 disagrees";
+        unsigned nativeFlags = 0;
+        const Float80 native =
+            oracle::Native(kX87Op[static_cast<int>(c.op)], c.x, c.y, nativeFlags);
+        EXPECT_TRUE(SameBits(native, c.result)) << "the x87 disagrees";
+        EXPECT_EQ(nativeFlags, c.flags) << "the x87 disagrees";
 #endif
     }
 }

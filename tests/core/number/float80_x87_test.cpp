@@ -33,13 +33,13 @@ std::uint64_t Pairs()
     return text ? std::strtoull(text, nullptr, 10) : 200000;
 }
 
+using oracle::ClearX87Flags;
 using oracle::Hex;
 using oracle::Name;
 using oracle::Native;
 using oracle::Op;
 using oracle::Software;
 using oracle::X87Flags;
-constexpr unsigned kReported = oracle::kReportedFlags;
 
 // Compares one operation on `pairs` random operand pairs; stops at the first few differences.
 void CompareOperation(Op op, std::uint64_t seed, bool noncanonical = false)
@@ -61,11 +61,11 @@ void CompareOperation(Op op, std::uint64_t seed, bool noncanonical = false)
         unsigned nativeFlags = 0, softFlags = 0;
         const Float80 expected = Native(op, x, y, nativeFlags);
         const Float80 got = Software(op, x, y, softFlags);
-        if (!SameBits(expected, got) || nativeFlags != (softFlags & kReported)) {
+        if (!SameBits(expected, got) || nativeFlags != softFlags) {
             ++failures;
             ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": x87 " << Hex(expected)
                           << " flags " << nativeFlags << ", software " << Hex(got) << " flags "
-                          << (softFlags & kReported);
+                          << softFlags;
         }
     }
 }
@@ -114,10 +114,10 @@ TEST(Float80AgainstX87, BoundaryCases)
                 unsigned nativeFlags = 0, softFlags = 0;
                 const Float80 expected = Native(op, x, y, nativeFlags);
                 const Float80 got = Software(op, x, y, softFlags);
-                EXPECT_TRUE(SameBits(expected, got) && nativeFlags == (softFlags & kReported))
+                EXPECT_TRUE(SameBits(expected, got) && nativeFlags == softFlags)
                     << Hex(x) << " " << Name(op) << " " << Hex(y) << ": x87 " << Hex(expected)
                     << " flags " << nativeFlags << ", software " << Hex(got) << " flags "
-                    << (softFlags & kReported);
+                    << softFlags;
             }
         }
     }
@@ -208,12 +208,11 @@ TEST(Float80AgainstX87, FromIntegers)
             w = -w;
         unsigned flags = 0;
         volatile Int128 wv = w;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        ClearX87Flags();
         volatile long double native = static_cast<long double>(wv);
-        const unsigned nativeFlags = X87Flags() & core::kInexact;
+        const unsigned nativeFlags = X87Flags();
         const Float80 got = core::FromInt128(w, flags);
-        if (!SameBits(got, oracle::FromLongDouble(native)) ||
-            nativeFlags != (flags & core::kInexact)) {
+        if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != flags) {
             ++failures;
             ADD_FAILURE() << "128-bit " << static_cast<double>(w) << ": " << Hex(got);
         }
@@ -241,16 +240,15 @@ TEST(Float80AgainstX87, ToInt64TruncAndRound)
             const int cmode = mode == core::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST;
             volatile long double a = oracle::ToLongDouble(x);
             std::fesetround(cmode);
-            std::feclearexcept(FE_ALL_EXCEPT);
+            ClearX87Flags();
             const long long native = llrintl(a);
-            const unsigned nativeFlags = X87Flags() & (core::kInvalid | core::kInexact);
+            const unsigned nativeFlags = X87Flags();
             std::fesetround(FE_TONEAREST);
             std::int64_t got = 0;
             unsigned flags = 0;
             const bool ok = core::ToInt64(x, mode, got, flags);
             const bool nativeOk = (nativeFlags & core::kInvalid) == 0;
-            if (ok != nativeOk || (ok && got != native) ||
-                nativeFlags != (flags & (core::kInvalid | core::kInexact))) {
+            if (ok != nativeOk || (ok && got != native) || nativeFlags != flags) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << (cmode == FE_TONEAREST ? " round " : " trunc ") << native
                               << " vs " << got;
@@ -270,22 +268,21 @@ TEST(Float80AgainstX87, RoundToIntegralAndTruncTo128)
                                   0x3FFF - 3 + static_cast<int>(sample.Below(140)),
                                   sample.Significand());
         const long double a = oracle::ToLongDouble(x);
-        unsigned flags = 0;
-        const struct {
-            core::Rounding mode;
-            long double native;
-        } cases[] = {{core::Rounding::Up, ceill(a)},
-                     {core::Rounding::TowardZero, truncl(a)},
-                     {core::Rounding::NearestEven, nearbyintl(a)}};
-        for (const auto &c : cases) {
-            const Float80 got = core::RoundToIntegral(x, c.mode, flags);
-            if (!SameBits(got, oracle::FromLongDouble(c.native))) {
+        for (const auto mode :
+             {core::Rounding::Up, core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+            unsigned nativeFlags = 0, flags = 0;
+            const long double native = oracle::X87RoundToIntegral(a, mode, nativeFlags);
+            const Float80 got = core::RoundToIntegral(x, mode, flags);
+            if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != flags) {
                 ++failures;
-                ADD_FAILURE() << Hex(x) << " to integral " << int(c.mode) << ": " << Hex(got);
+                ADD_FAILURE() << Hex(x) << " to integral " << int(mode) << ": x87 "
+                              << Hex(oracle::FromLongDouble(native)) << " flags " << nativeFlags
+                              << ", software " << Hex(got) << " flags " << flags;
             }
         }
         if (std::isfinite(a) && std::fabs(a) < 0x1p127L) {
             Int128 got = 0;
+            unsigned flags = 0;
             const bool ok = core::TruncToInt128(x, got, flags);
             if (!ok || got != static_cast<Int128>(a)) {
                 ++failures;
