@@ -47,6 +47,21 @@ Float80 Invalid(unsigned &flags)
     return x87::kDefaultNaN;
 }
 
+// The result of an operation with an undefined encoding or a NaN among its operands, which decide
+// it before anything else, as on the x87: true and the result in r; false for two numbers.
+bool DecidedByOperandClass(Float80 x, Class cx, Float80 y, Class cy, unsigned &flags, Float80 &r)
+{
+    if (cx == Class::Unsupported || cy == Class::Unsupported) {
+        r = Invalid(flags);
+        return true;
+    }
+    if (cx == Class::NaN || cy == Class::NaN) {
+        r = PropagateNaN(x, cx, y, cy, flags);
+        return true;
+    }
+    return false;
+}
+
 // The value m * 2^(exponent - 127), m's top bit set, rounded to nearest with ties to even.
 Float80 RoundAndPack(bool negative, int exponent, UInt128 m, unsigned &flags)
 {
@@ -113,10 +128,8 @@ Float80 Canonical(Float80 x, bool negative, unsigned &flags)
 Float80 AddSigned(Float80 x, Float80 y, bool negateY, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (cx == Class::Unsupported || cy == Class::Unsupported)
-        return Invalid(flags);
-    if (cx == Class::NaN || cy == Class::NaN)
-        return PropagateNaN(x, cx, y, cy, flags);
+    if (Float80 r; DecidedByOperandClass(x, cx, y, cy, flags, r))
+        return r;
     const bool nx = x.negative();
     const bool ny = y.negative() != negateY;
     if (cx == Class::Infinite || cy == Class::Infinite) {
@@ -168,10 +181,8 @@ Float80 Sub(Float80 x, Float80 y, unsigned &flags) { return AddSigned(x, y, true
 Float80 Mul(Float80 x, Float80 y, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (cx == Class::Unsupported || cy == Class::Unsupported)
-        return Invalid(flags);
-    if (cx == Class::NaN || cy == Class::NaN)
-        return PropagateNaN(x, cx, y, cy, flags);
+    if (Float80 r; DecidedByOperandClass(x, cx, y, cy, flags, r))
+        return r;
     const bool negative = x.negative() != y.negative();
     if (cx == Class::Infinite || cy == Class::Infinite) {
         if (cx == Class::Zero || cy == Class::Zero)
@@ -198,10 +209,8 @@ Float80 Mul(Float80 x, Float80 y, unsigned &flags)
 Float80 Div(Float80 x, Float80 y, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (cx == Class::Unsupported || cy == Class::Unsupported)
-        return Invalid(flags);
-    if (cx == Class::NaN || cy == Class::NaN)
-        return PropagateNaN(x, cx, y, cy, flags);
+    if (Float80 r; DecidedByOperandClass(x, cx, y, cy, flags, r))
+        return r;
     const bool negative = x.negative() != y.negative();
     if (cx == Class::Infinite) {
         if (cy == Class::Infinite)
@@ -319,21 +328,34 @@ std::uint64_t RoundMagnitude(const Unpacked &u, Rounding mode, bool &whole)
     return integer + (up ? 1 : 0);
 }
 
+// The operand of a conversion to an integer: a zero (the integer 0), a finite nonzero value
+// (unpacked into u: the x87's integer stores raise no denormal flag), or anything else, which is
+// invalid.
+enum class IntegerOperand { Zero, Finite, Invalid };
+
+IntegerOperand ReadIntegerOperand(Float80 x, Unpacked &u, unsigned &flags)
+{
+    const Class c = Classify(x);
+    if (c == Class::Zero)
+        return IntegerOperand::Zero;
+    if (c != Class::Finite) {
+        flags |= kInvalid;
+        return IntegerOperand::Invalid;
+    }
+    unsigned ignored = 0;
+    u = Unpack(x, ignored);
+    return IntegerOperand::Finite;
+}
+
 } // namespace
 
 bool ToInt64(Float80 x, Rounding mode, std::int64_t &out, unsigned &flags)
 {
-    const Class c = Classify(x);
-    if (c == Class::Zero) {
+    Unpacked u{};
+    if (const auto operand = ReadIntegerOperand(x, u, flags); operand != IntegerOperand::Finite) {
         out = 0;
-        return true;
+        return operand == IntegerOperand::Zero;
     }
-    if (c != Class::Finite) {
-        flags |= kInvalid;
-        return false;
-    }
-    unsigned ignored = 0;
-    const Unpacked u = Unpack(x, ignored);
     if (u.exponent >= 63) {
         if (u.exponent == 63 && u.negative && u.significand == kIntegerBit) {
             out = INT64_MIN;
@@ -357,17 +379,11 @@ bool ToInt64(Float80 x, Rounding mode, std::int64_t &out, unsigned &flags)
 
 bool TruncToInt128(Float80 x, Int128 &out, unsigned &flags)
 {
-    const Class c = Classify(x);
-    if (c == Class::Zero) {
+    Unpacked u{};
+    if (const auto operand = ReadIntegerOperand(x, u, flags); operand != IntegerOperand::Finite) {
         out = 0;
-        return true;
+        return operand == IntegerOperand::Zero;
     }
-    if (c != Class::Finite) {
-        flags |= kInvalid;
-        return false;
-    }
-    unsigned ignored = 0;
-    const Unpacked u = Unpack(x, ignored);
     UInt128 magnitude = 0;
     if (u.exponent >= 127) {
         if (!(u.exponent == 127 && u.negative && u.significand == kIntegerBit)) {

@@ -86,18 +86,17 @@ namespace core::sine_tables {{
 """
 
 
-def main(argv):
-    text = header()
+def write_or_check(text, argv, script, usage):
+    """Prints text; with --check FILE instead fails unless FILE holds exactly text."""
     if len(argv) == 3 and argv[1] == "--check":
         with open(argv[2], encoding="utf-8") as f:
-            committed = f.read()
-        if committed != text:
-            sys.exit(f"{argv[2]} differs from what core/number/sine_tables.py writes")
+            if f.read() != text:
+                sys.exit(f"{argv[2]} differs from what {script} writes")
         return
     if len(argv) != 1:
-        sys.exit(__doc__)
+        sys.exit(usage)
     sys.stdout.write(text)
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    write_or_check(header(), sys.argv, "core/number/sine_tables.py", __doc__)

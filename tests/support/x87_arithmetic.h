@@ -1,16 +1,14 @@
 #pragma once
 
-// The x87 unit's + - * / and FRNDINT with the six exception flags they raised, and the software
-// operations under the same names, for the comparisons in the tests and the fuzz target (x86
-// only).
+// The software + - * / by name with the flags they raised, and on x86 the x87 unit's + - * / and
+// FRNDINT with the six exception flags they raised, for the comparisons in the tests and the fuzz
+// target.
 
 #include "core/number/float80.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cstdio>
 #include <string>
-
-#if KMITAVKA_HAS_X87
 
 namespace oracle {
 
@@ -26,6 +24,33 @@ inline const char *Name(Op op)
     }
     return "?";
 }
+
+// The software operation, with the flags it raised.
+inline core::Float80 Software(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
+{
+    flags = 0;
+    switch (op) {
+    case Op::Add: return core::Add(x, y, flags);
+    case Op::Sub: return core::Sub(x, y, flags);
+    case Op::Mul: return core::Mul(x, y, flags);
+    case Op::Div: return core::Div(x, y, flags);
+    }
+    return {};
+}
+
+inline std::string Hex(core::Float80 x)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04x:%016llx", x.signExponent,
+                  static_cast<unsigned long long>(x.significand));
+    return buffer;
+}
+
+} // namespace oracle
+
+#if KMITAVKA_HAS_X87
+
+namespace oracle {
 
 // The x87 status word's six exception flags, the denormal flag included (the C library's
 // fetestexcept leaves that one out): cleared before one operation of the unit and read after it.
@@ -75,27 +100,6 @@ inline core::Float80 Native(Op op, core::Float80 x, core::Float80 y, unsigned &f
     }
     flags = X87Flags();
     return FromLongDouble(r);
-}
-
-// The software operation, with the flags it raised.
-inline core::Float80 Software(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
-{
-    flags = 0;
-    switch (op) {
-    case Op::Add: return core::Add(x, y, flags);
-    case Op::Sub: return core::Sub(x, y, flags);
-    case Op::Mul: return core::Mul(x, y, flags);
-    case Op::Div: return core::Div(x, y, flags);
-    }
-    return {};
-}
-
-inline std::string Hex(core::Float80 x)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04x:%016llx", x.signExponent,
-                  static_cast<unsigned long long>(x.significand));
-    return buffer;
 }
 
 } // namespace oracle

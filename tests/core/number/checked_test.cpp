@@ -22,6 +22,18 @@ constexpr Float80 kQuietNaN = Bits(0x7FFF, 0xC000000000000000);
 constexpr Float80 kHalf = Bits(0x3FFE, 0x8000000000000000);
 constexpr Float80 kZero = Bits(0, 0);
 
+// Expects `operation` to raise the fault `kind`.
+template <class Operation>
+void ExpectFault(Operation operation, FloatFault::Kind kind)
+{
+    try {
+        operation();
+        ADD_FAILURE() << "no fault";
+    } catch (const FloatFault &f) {
+        EXPECT_EQ(f.kind(), kind);
+    }
+}
+
 struct FaultCase {
     const char *name;
     Float80 (*op)();
@@ -51,12 +63,7 @@ TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            c.op();
-            ADD_FAILURE() << "no fault";
-        } catch (const FloatFault &f) {
-            EXPECT_EQ(f.kind(), c.kind);
-        }
+        ExpectFault(c.op, c.kind);
     }
     // Underflow, a denormal operand and an inexact result are silent.
     EXPECT_TRUE(SameBits(core::Mul(Bits(0, 0x0000000663278E62), Bits(0x3FBC, 0xBCE5086492111AEB)),
@@ -135,30 +142,16 @@ TEST(TruncAndRound, ValuesOutsideInt64AreInvalid)
                                kQuietNaN};
     for (Float80 x : outside) {
         SCOPED_TRACE(x.signExponent);
-        try {
-            core::Trunc(x);
-            ADD_FAILURE() << "Trunc took it";
-        } catch (const FloatFault &f) {
-            EXPECT_EQ(f.kind(), FloatFault::Kind::Invalid);
-        }
-        try {
-            core::Round(x);
-            ADD_FAILURE() << "Round took it";
-        } catch (const FloatFault &f) {
-            EXPECT_EQ(f.kind(), FloatFault::Kind::Invalid);
-        }
+        ExpectFault([x] { return core::Trunc(x); }, FloatFault::Kind::Invalid);
+        ExpectFault([x] { return core::Round(x); }, FloatFault::Kind::Invalid);
     }
 }
 
 TEST(Sine, InfinitiesAndNaNsAreInvalid)
 {
     for (const Float80 x : {kInfinity, -kInfinity, kQuietNaN}) {
-        try {
-            core::Sine(x);
-            ADD_FAILURE() << "no fault";
-        } catch (const FloatFault &f) {
-            EXPECT_EQ(f.kind(), FloatFault::Kind::Invalid);
-        }
+        SCOPED_TRACE(x.signExponent);
+        ExpectFault([x] { return core::Sine(x); }, FloatFault::Kind::Invalid);
     }
 }
 

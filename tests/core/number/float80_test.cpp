@@ -43,11 +43,7 @@ constexpr Float80 kInfinity = Bits(0x7FFF, 0x8000000000000000);
 constexpr Float80 kMinusInfinity = Bits(0xFFFF, 0x8000000000000000);
 constexpr Float80 kIndefinite = Bits(0xFFFF, 0xC000000000000000);
 
-enum class Op { Add, Sub, Mul, Div };
-#if KMITAVKA_HAS_X87
-constexpr oracle::Op kX87Op[] = {oracle::Op::Add, oracle::Op::Sub, oracle::Op::Mul,
-                                 oracle::Op::Div};
-#endif
+using oracle::Op;
 
 constexpr unsigned I = core::kInvalid, D = core::kDenormal, Z = core::kZeroDivide,
                    O = core::kOverflow, U = core::kUnderflow, P = core::kInexact;
@@ -129,29 +125,17 @@ const Case kCases[] = {
     {"a pseudo-infinity is an invalid operand", Op::Mul, Bits(0x7FFF, 0), kOne, kIndefinite, I},
 };
 
-Float80 Apply(Op op, Float80 x, Float80 y, unsigned &flags)
-{
-    switch (op) {
-    case Op::Add: return core::Add(x, y, flags);
-    case Op::Sub: return core::Sub(x, y, flags);
-    case Op::Mul: return core::Mul(x, y, flags);
-    case Op::Div: return core::Div(x, y, flags);
-    }
-    return {};
-}
-
 TEST(Float80, KnownResultsAndFlags)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
         unsigned flags = 0;
-        const Float80 r = Apply(c.op, c.x, c.y, flags);
+        const Float80 r = oracle::Software(c.op, c.x, c.y, flags);
         EXPECT_TRUE(SameBits(r, c.result)) << Hex(r) << ", expected " << Hex(c.result);
         EXPECT_EQ(flags, c.flags);
 #if KMITAVKA_HAS_X87
         unsigned nativeFlags = 0;
-        const Float80 native =
-            oracle::Native(kX87Op[static_cast<int>(c.op)], c.x, c.y, nativeFlags);
+        const Float80 native = oracle::Native(c.op, c.x, c.y, nativeFlags);
         EXPECT_TRUE(SameBits(native, c.result)) << "the x87 disagrees";
         EXPECT_EQ(nativeFlags, c.flags) << "the x87 disagrees";
 #endif

@@ -19,7 +19,7 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../core/number"))
-from sine_tables import pi_bounds  # noqa: E402
+from sine_tables import pi_bounds, write_or_check  # noqa: E402
 
 BIAS = 16383
 LOW, HIGH = 1 << 63, 1 << 64
@@ -78,18 +78,5 @@ def table():
     return "\n".join(lines) + "\n"
 
 
-def main(argv):
-    text = table()
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2], encoding="utf-8") as f:
-            if f.read() != text:
-                sys.exit(f"{argv[2]} differs from what tests/core/number/sine_near_multiples.py "
-                         "writes")
-        return
-    if len(argv) != 1:
-        sys.exit(__doc__)
-    sys.stdout.write(text)
-
-
 if __name__ == "__main__":
-    main(sys.argv)
+    write_or_check(table(), sys.argv, "tests/core/number/sine_near_multiples.py", __doc__)
