@@ -47,19 +47,19 @@ Float80 Invalid(unsigned &flags)
     return x87::kDefaultNaN;
 }
 
-// The result of an operation with an undefined encoding or a NaN among its operands, which decide
-// it before anything else, as on the x87: true and the result in r; false for two numbers.
-bool DecidedByOperandClass(Float80 x, Class cx, Float80 y, Class cy, unsigned &flags, Float80 &r)
+// Whether an undefined encoding or a NaN is among the operands; they decide the result before
+// anything else, as on the x87 (NaNOrInvalid gives it).
+constexpr bool NaNOrUnsupported(Class cx, Class cy)
 {
-    if (cx == Class::Unsupported || cy == Class::Unsupported) {
-        r = Invalid(flags);
-        return true;
-    }
-    if (cx == Class::NaN || cy == Class::NaN) {
-        r = PropagateNaN(x, cx, y, cy, flags);
-        return true;
-    }
-    return false;
+    return cx == Class::NaN || cx == Class::Unsupported || cy == Class::NaN ||
+           cy == Class::Unsupported;
+}
+
+Float80 NaNOrInvalid(Float80 x, Class cx, Float80 y, Class cy, unsigned &flags)
+{
+    if (cx == Class::Unsupported || cy == Class::Unsupported)
+        return Invalid(flags);
+    return PropagateNaN(x, cx, y, cy, flags);
 }
 
 // The value m * 2^(exponent - 127), m's top bit set, rounded to nearest with ties to even.
@@ -128,8 +128,8 @@ Float80 Canonical(Float80 x, bool negative, unsigned &flags)
 Float80 AddSigned(Float80 x, Float80 y, bool negateY, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (Float80 r; DecidedByOperandClass(x, cx, y, cy, flags, r))
-        return r;
+    if (NaNOrUnsupported(cx, cy))
+        return NaNOrInvalid(x, cx, y, cy, flags);
     const bool nx = x.negative();
     const bool ny = y.negative() != negateY;
     if (cx == Class::Infinite || cy == Class::Infinite) {
@@ -181,8 +181,8 @@ Float80 Sub(Float80 x, Float80 y, unsigned &flags) { return AddSigned(x, y, true
 Float80 Mul(Float80 x, Float80 y, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (Float80 r; DecidedByOperandClass(x, cx, y, cy, flags, r))
-        return r;
+    if (NaNOrUnsupported(cx, cy))
+        return NaNOrInvalid(x, cx, y, cy, flags);
     const bool negative = x.negative() != y.negative();
     if (cx == Class::Infinite || cy == Class::Infinite) {
         if (cx == Class::Zero || cy == Class::Zero)
@@ -209,8 +209,8 @@ Float80 Mul(Float80 x, Float80 y, unsigned &flags)
 Float80 Div(Float80 x, Float80 y, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (Float80 r; DecidedByOperandClass(x, cx, y, cy, flags, r))
-        return r;
+    if (NaNOrUnsupported(cx, cy))
+        return NaNOrInvalid(x, cx, y, cy, flags);
     const bool negative = x.negative() != y.negative();
     if (cx == Class::Infinite) {
         if (cy == Class::Infinite)
