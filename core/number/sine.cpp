@@ -206,11 +206,14 @@ bool Reduce128(Float80 x, Reduced128 &r)
     }
     const Window w = WindowFor(a.e);
     const int count = WindowWords(w, 2);
-    u64 p[WindowWords(WindowFor(65), 2) + 1];
+    u64 p[WindowWords(WindowFor(65), 2) + 1] = {};
     MultiplyByTwoOverPi(a.m, w, count, p);
-    const int point = 64 * count - w.exponent;
-    r.quadrant = static_cast<unsigned>(BitsAt(p, count + 1, point)) & 3u;
-    UInt128 f = Make(BitsAt(p, count + 1, point - 64), BitsAt(p, count + 1, point - 128));
+    // The binary point lies at bit 192 + s of p with 1 <= s <= 64 for every count (3, 4 or 5):
+    // f is bits 64 + s to 192 + s, the quadrant the two bits above.
+    const int s = 64 * count - w.exponent - 192;
+    const UInt128 high = Make(p[3], p[2]);
+    UInt128 f = s == 64 ? high : (high << (64 - s)) | (p[1] >> s);
+    r.quadrant = static_cast<unsigned>(Make(p[4], p[3]) >> s) & 3u;
     if ((High(f) & kTop) != 0) {
         f = ~f + 1;
         ++r.quadrant;
@@ -236,8 +239,10 @@ struct Significand128 {
 
 // 1 - sin r / r (sine coefficients) or 1 - cos r (cosine coefficients), times 2^128, from
 // z = r^2 * 2^128 = (rm^2 / 2^128) * 2^(256 + 2 re), re <= -128.
-UInt128 Tail128(const Reduced128 &r, const UInt128 *c)
+template <bool kCosine>
+UInt128 Tail128(const Reduced128 &r)
 {
+    const UInt128 *c = kCosine ? kCoefficients.cosine : kCoefficients.sine;
     const int shift = -(256 + 2 * r.re);
     const UInt128 z = shift >= 128 ? 0 : MulHigh128(r.rm, r.rm) >> shift;
     UInt128 v = c[kFastTerms];
@@ -248,7 +253,7 @@ UInt128 Tail128(const Reduced128 &r, const UInt128 *c)
 
 Significand128 SinKernel128(const Reduced128 &r)
 {
-    UInt128 y = r.rm - MulHigh128(r.rm, Tail128(r, kCoefficients.sine));
+    UInt128 y = r.rm - MulHigh128(r.rm, Tail128<false>(r));
     int ye = r.re;
     if ((High(y) & kTop) == 0) {
         y <<= 1;
@@ -259,7 +264,7 @@ Significand128 SinKernel128(const Reduced128 &r)
 
 Significand128 CosKernel128(const Reduced128 &r)
 {
-    const UInt128 w = Tail128(r, kCoefficients.cosine);
+    const UInt128 w = Tail128<true>(r);
     if (w == 0)
         return {Make(kTop, 0), -127};
     return {~w + 1, -128};
