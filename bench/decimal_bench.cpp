@@ -3,8 +3,8 @@
 // and a huge exponent; on x86 against the C library's strtold_l on the same texts.
 //   build/dev/bench/decimal_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "core/decimal.h"
-#include "tests/core/decimal_texts.h"
+#include "core/number/decimal.h"
+#include "tests/core/number/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 //   20000] [seed]
 // Prints the counts; exits with 1 after the first differences.
 
-#include "core/decimal.h"
-#include "tests/core/decimal_texts.h"
+#include "core/number/decimal.h"
+#include "tests/core/number/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cinttypes>

@@ -8,9 +8,8 @@
 //   build/dev/bench/graph_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 #include "bench/x87_drawing.h"
-#include "core/extended.h"
 #include "core/graph.h"
-#include "core/graph_comparison.h"
+#include "core/number/checked.h"
 #include "tests/support/float80_sample.h"
 #include "tests/support/x87_oracle.h"
 #include "ui/fonts.h"
@@ -33,25 +32,26 @@ core::TPlotParameters Params(const char *a, const char *tmax)
     return std::get<core::TPlotParameters>(core::ReadPlotParameters("3", "1", a, tmax));
 }
 
-void Run(benchmark::State &state, const char *a, const char *tmax, bool everyGridLine)
+void Run(benchmark::State &state, const char *a, const char *tmax,
+         core::GridLines lines = core::GridLines::DistinctPositions)
 {
     ui::RasterCanvas canvas([] { return core::RasterGeometry{625, 433, 96}; }, QColor(Qt::black));
     const auto p = Params(a, tmax);
     std::int32_t index = 0;
     for (auto _ : state) {
-        if (everyGridLine)
-            core::comparison::DrawGraphEveryGridLine(canvas, p, tmax, index);
-        else
-            core::DrawGraph(canvas, p, tmax, index);
+        core::DrawGraph(canvas, p, tmax, index, ".", lines);
         benchmark::DoNotOptimize(canvas.pixels());
     }
 }
 
-void StartValues(benchmark::State &s) { Run(s, "2.5", "5", false); }
-void Tmax3500000(benchmark::State &s) { Run(s, "2.5", "3500000", false); }
-void A4000000(benchmark::State &s) { Run(s, "4000000", "5", false); }
-void Tmax100000(benchmark::State &s) { Run(s, "2.5", "100000", false); }
-void Tmax100000EveryLine(benchmark::State &s) { Run(s, "2.5", "100000", true); }
+void StartValues(benchmark::State &s) { Run(s, "2.5", "5"); }
+void Tmax3500000(benchmark::State &s) { Run(s, "2.5", "3500000"); }
+void A4000000(benchmark::State &s) { Run(s, "4000000", "5"); }
+void Tmax100000(benchmark::State &s) { Run(s, "2.5", "100000"); }
+void Tmax100000EveryLine(benchmark::State &s)
+{
+    Run(s, "2.5", "100000", core::GridLines::EveryLine);
+}
 
 BENCHMARK(StartValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Tmax3500000)->Unit(benchmark::kMicrosecond);
@@ -141,9 +141,9 @@ BENCHMARK(StartValuesNumbersOnlyX87)->Unit(benchmark::kMicrosecond);
 constexpr int kPairs = 1024;
 
 struct Operands {
-    std::vector<core::Extended> x, y;
+    std::vector<core::Float80> x, y;
     std::vector<long double> nx, ny;
-    std::vector<core::Extended> whole; // magnitudes below 2^62, for the integer conversions
+    std::vector<core::Float80> whole; // magnitudes below 2^62, for the integer conversions
     std::vector<long double> nwhole;
 };
 

@@ -5,7 +5,7 @@
 // t from 0 to 5). Wide: arguments from 2^-10 to 2^62, every binade alike. Careful: the careful
 // stage alone at 3 words, which decides what the fast stage leaves (about one call in 2^23).
 
-#include "core/sine.h"
+#include "core/number/sine.h"
 
 #include "tests/support/x87_oracle.h"
 

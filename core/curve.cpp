@@ -1,5 +1,7 @@
 #include "core/curve.h"
 
+#include "core/number/checked.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -23,13 +25,13 @@ constexpr int kMaxBinade = 600;
 
 // x, a normal 80-bit number with |x| in [2^-kMaxBinade, 2^kMaxBinade), or zero: the nearest double
 // (ties away from zero; only the bound matters here: a relative error of at most 2^-53).
-double ToDouble(Extended x)
+double ToDouble(Float80 x)
 {
     if (x.biasedExponent() == 0)
         return 0.0;
     const std::uint64_t top = x.significand >> 11; // 53 bits, the integer bit first
     const std::uint64_t roundBit = (x.significand >> 10) & 1;
-    const auto exponent = static_cast<std::uint64_t>(x.biasedExponent() - Extended::kBias + 1023);
+    const auto exponent = static_cast<std::uint64_t>(x.biasedExponent() - Float80::kBias + 1023);
     std::uint64_t bits = (exponent << 52) + (top & ((std::uint64_t{1} << 52) - 1));
     bits += roundBit; // a carry out of the fraction steps the exponent, as it should
     if (x.negative())
@@ -40,12 +42,12 @@ double ToDouble(Extended x)
 }
 
 // x is zero or a normal number of moderate magnitude (see kMaxBinade).
-bool Moderate(Extended x)
+bool Moderate(Float80 x)
 {
-    if (f80::IsZero(x))
+    if (IsZero(x))
         return true;
-    const int e = x.biasedExponent() - Extended::kBias;
-    return x.biasedExponent() != 0 && (x.significand & Extended::kIntegerBit) != 0 &&
+    const int e = x.biasedExponent() - Float80::kBias;
+    return x.biasedExponent() != 0 && (x.significand & Float80::kIntegerBit) != 0 &&
            e > -kMaxBinade && e < kMaxBinade;
 }
 
@@ -84,12 +86,21 @@ double SineOfDouble(double x)
 
 } // namespace
 
+Float80 CurveSine(Float80 x)
+{
+    constexpr Float80 kTwoTo63 =
+        Float80::FromBits(false, Float80::kBias + 63, Float80::kIntegerBit);
+    if (IsFinite(x) && Abs(x) >= kTwoTo63)
+        return Float80{};
+    return Sine(x);
+}
+
 int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height)
 {
-    const Extended t =
+    const Float80 t =
         Add(Div(Mul(FromInt64(i - kYAxisColumn), spans.span), FromInt64(width - 1 - kYAxisColumn)),
             p.tmin);
-    const Extended y = Mul(Sine(Add(Mul(p.om, t), p.phase)), p.a);
+    const Float80 y = Mul(CurveSine(Add(Mul(p.om, t), p.phase)), p.a);
     return static_cast<int>(
         Round(Mul(Sub(FromInt64(1), Div(Sub(y, p.ymin), spans.yRange)), FromInt64(height - 1))));
 }
@@ -121,15 +132,15 @@ CurveFilter::CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int 
     const int columns = width - 1 - kYAxisColumn;
     if (columns < 1 || height < 2 || height > (1 << 20) || width > (1 << 20))
         return;
-    if (!f80::IsZero(p.tmin))
+    if (!IsZero(p.tmin))
         return;
-    for (const Extended v : {p.a, p.om, p.phase, spans.span, p.ymin, spans.yRange})
+    for (const Float80 v : {p.a, p.om, p.phase, spans.span, p.ymin, spans.yRange})
         if (!Moderate(v))
             return;
     // yRange >= 2|a| > 0 and |ymin| <= yRange (checked in the 80-bit format, without faults).
-    const Extended absA = f80::Abs(p.a);
-    if (!(f80::Compare(f80::Abs(p.ymin), spans.yRange) != f80::Order::Greater &&
-          f80::Compare(spans.yRange, absA) == f80::Order::Greater))
+    const Float80 absA = Abs(p.a);
+    if (!(Compare(Abs(p.ymin), spans.yRange) != Order::Greater &&
+          Compare(spans.yRange, absA) == Order::Greater))
         return;
     a_ = ToDouble(p.a);
     om_ = ToDouble(p.om);
@@ -179,7 +190,7 @@ void CurveFilter::Rows(int *rows) const
 // |q - q*| <= 4.1 * 2^-53 * |q*| for the exact quotient q*; the 80-bit value (a conversion of the
 // exact product and a quotient) lies within 2.1 * 2^-64 * |q*| of it. The margin is twice the
 // sum, which also covers the rounding of lo and hi themselves.
-GridPosition::GridPosition(std::int64_t count, Extended span) : count_(count), span_(span)
+GridPosition::GridPosition(std::int64_t count, Float80 span) : count_(count), span_(span)
 {
     fast_ = Moderate(span) && span.biasedExponent() != 0 && !span.negative() && count > 0 &&
             count < (std::int64_t{1} << 31);
@@ -189,7 +200,7 @@ GridPosition::GridPosition(std::int64_t count, Extended span) : count_(count), s
 
 std::int64_t GridPosition::Exact(std::int64_t k) const
 {
-    const Extended product = FromInt128(static_cast<Int128>(count_) * k);
+    const Float80 product = FromInt128(static_cast<Int128>(count_) * k);
     return Trunc(Div(product, span_));
 }
 

@@ -20,10 +20,15 @@ namespace core {
 // The picture's column of the y axis (t = 0).
 inline constexpr int kYAxisColumn = 20;
 
+// The sine as the curve takes it: an argument of magnitude 2^63 or more gives 0; any other finite
+// argument its correctly rounded sine; an infinite or NaN argument is "Invalid floating point
+// operation".
+Float80 CurveSine(Float80 x);
+
 // span = tmax - tmin and yRange = ymax - ymin, as the drawing computes them before the curve.
 struct CurveSpans {
-    Extended span;
-    Extended yRange;
+    Float80 span;
+    Float80 yRange;
 };
 
 // The row of column i in 80-bit arithmetic. Throws FloatFault where a step faults.
@@ -58,13 +63,13 @@ private:
 // integer lies within its error bound, else computed in 80 bits (which may fault, as there).
 class GridPosition {
 public:
-    GridPosition(std::int64_t count, Extended span);
+    GridPosition(std::int64_t count, Float80 span);
     std::int64_t operator()(std::int64_t k) const;
     std::int64_t Exact(std::int64_t k) const;
 
 private:
     std::int64_t count_;
-    Extended span_;
+    Float80 span_;
     double spanDouble_ = 0;
     bool fast_ = false; // whether the double evaluation is used
 };

@@ -1,8 +1,7 @@
 #include "core/graph.h"
-#include "core/graph_comparison.h"
 
 #include "core/curve.h"
-#include "core/extended.h"
+#include "core/number/checked.h"
 
 #include <functional>
 #include <vector>
@@ -18,18 +17,18 @@ void DrawTAxis(Canvas &picture, int width, int axisRow)
 }
 
 // Calls draw(position(k)) for k = first, ..., last, where position is nondecreasing in k.
-// With everyLine false, only the first k of each run of equal positions is drawn: a line drawn
-// again at the same place with the same pen changes no pixel, so the picture is the same and the
-// cost is bounded by the number of distinct positions, not by last - first. The end of each run is
-// found from a linear estimate of position, corrected by galloping and bisection, so a rounding
-// error in the estimate costs a few more evaluations, never a wrong picture.
-void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
+// With GridLines::DistinctPositions, only the first k of each run of equal positions is drawn: a
+// line drawn again at the same place with the same pen changes no pixel, so the picture is the
+// same and the cost is bounded by the number of distinct positions, not by last - first. The end
+// of each run is found from a linear estimate of position, corrected by galloping and bisection,
+// so a rounding error in the estimate costs a few more evaluations, never a wrong picture.
+void ForEachGridLine(std::int64_t first, std::int64_t last, GridLines lines,
                      const std::function<std::int64_t(std::int64_t)> &position,
                      const std::function<void(std::int64_t)> &draw)
 {
     if (first > last)
         return;
-    if (everyLine) {
+    if (lines == GridLines::EveryLine) {
         for (std::int64_t k = first;; ++k) {
             draw(position(k));
             if (k == last)
@@ -41,7 +40,7 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     draw(firstPosition);
     if (lastPosition == firstPosition)
         return; // one run only
-    const Extended kPerPosition =
+    const Float80 kPerPosition =
         (FromInt64(last) - FromInt64(first)) / (FromInt64(lastPosition) - FromInt64(firstPosition));
 
     Int128 k = first;
@@ -50,7 +49,7 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
         // The run of `here` starts at k; find the first j in (k, last] with position(j) > here.
         // (These operations cannot fault: every operand is finite and far inside the range, and
         // the divisor above is not 0.)
-        const Extended estimate =
+        const Float80 estimate =
             Ceil(FromInt64(here + 1 - firstPosition) * kPerPosition) + FromInt64(first);
         Int128 guess = estimate <= FromInt128(k + 1) ? k + 1
                        : estimate >= FromInt64(last) ? Int128{last}
@@ -97,8 +96,71 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, bool everyLine,
     }
 }
 
-void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
-          std::int32_t &graphColorIndex, std::string_view decimalSeparator, bool everyGridLine)
+} // namespace
+
+std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(graphColorIndex) + 1u);
+}
+
+Color GraphColors(std::int32_t graphColorIndex)
+{
+    switch (graphColorIndex) {
+    case 1: return colors::Red;
+    case 2: return colors::Green;
+    case 3: return colors::Blue;
+    case 4: return colors::Yellow;
+    case 5: return colors::Gray;
+    case 6: return colors::Purple;
+    case 7: return colors::Maroon;
+    case 8: return colors::Fuchsia;
+    default: return colors::Black;
+    }
+}
+
+std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator)
+{
+    constexpr std::int64_t kPlainLimit = 1'000'000'000'000'000; // 10^15
+    if (x > -kPlainLimit && x < kPlainLimit)
+        return std::to_string(x);
+
+    const std::uint64_t magnitude =
+        x < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+    std::string digits = std::to_string(magnitude); // 16 to 19 digits
+    int exponent = static_cast<int>(digits.size()) - 1;
+
+    // 15 significant digits, rounded half up.
+    const bool roundUp = digits[15] >= '5';
+    digits.resize(15);
+    if (roundUp) {
+        int j = 14;
+        while (j >= 0 && digits[static_cast<std::size_t>(j)] == '9')
+            digits[static_cast<std::size_t>(j--)] = '0';
+        if (j >= 0) {
+            ++digits[static_cast<std::size_t>(j)];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text = x < 0 ? "-" : "";
+    text += digits[0];
+    if (digits.size() > 1) {
+        text += decimalSeparator;
+        text.append(digits, 1);
+    }
+    text += 'E';
+    text += std::to_string(exponent);
+    return text;
+}
+
+void DrawGraph(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
+               std::int32_t &graphColorIndex, std::string_view decimalSeparator,
+               GridLines gridLines)
 {
     const int W = picture.Width();
     const int H = picture.Height();
@@ -126,8 +188,8 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
 
     picture.SetPenWidth(2);
     const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
-    const Extended &span = spans.span;
-    const Extended &yRange = spans.yRange;
+    const Float80 &span = spans.span;
+    const Float80 &yRange = spans.yRange;
     std::vector<int> rows(static_cast<std::size_t>(W > 0 ? W : 0));
     CurveFilter(p, spans, W, H).Rows(rows.data());
     for (int i = 0; i < W; ++i) {
@@ -149,7 +211,7 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     const std::int64_t lastSecond = Trunc(p.tmax);
     const GridPosition column(curveColumns, span);
     ForEachGridLine(
-        firstSecond, lastSecond, everyGridLine,
+        firstSecond, lastSecond, gridLines,
         [&](std::int64_t k) { return column(k) + kYAxisColumn; },
         [&](std::int64_t x) {
             picture.MoveTo(static_cast<int>(x), 0);
@@ -161,7 +223,7 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
     const std::int64_t highestUnit = Trunc(p.ymax);
     const GridPosition row(H - 1, yRange);
     ForEachGridLine(
-        lowestUnit, highestUnit, everyGridLine, [&](std::int64_t k) { return row(k); },
+        lowestUnit, highestUnit, gridLines, [&](std::int64_t k) { return row(k); },
         [&](std::int64_t d) {
             picture.MoveTo(0, static_cast<int>(B - d));
             picture.LineTo(W - 1, static_cast<int>(B - d));
@@ -169,41 +231,6 @@ void Draw(Canvas &picture, const TPlotParameters &p, std::string_view tmaxText,
 
     picture.SetPenStyle(PenStyle::Solid);
     DrawTAxis(picture, W, B);
-}
-
-} // namespace
-
-std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(graphColorIndex) + 1u);
-}
-
-Color GraphColors(std::int32_t graphColorIndex)
-{
-    switch (graphColorIndex) {
-    case 1: return colors::Red;
-    case 2: return colors::Green;
-    case 3: return colors::Blue;
-    case 4: return colors::Yellow;
-    case 5: return colors::Gray;
-    case 6: return colors::Purple;
-    case 7: return colors::Maroon;
-    case 8: return colors::Fuchsia;
-    default: return colors::Black;
-    }
-}
-
-void DrawGraph(Canvas &picture, const TPlotParameters &params, std::string_view tmaxText,
-               std::int32_t &graphColorIndex, std::string_view decimalSeparator)
-{
-    Draw(picture, params, tmaxText, graphColorIndex, decimalSeparator, false);
-}
-
-void comparison::DrawGraphEveryGridLine(Canvas &picture, const TPlotParameters &params,
-                                        std::string_view tmaxText, std::int32_t &graphColorIndex,
-                                        std::string_view decimalSeparator)
-{
-    Draw(picture, params, tmaxText, graphColorIndex, decimalSeparator, true);
 }
 
 } // namespace core

@@ -1,11 +1,67 @@
 #include "core/plot_parameters.h"
 
+#include "core/number/checked.h"
+#include "core/number/decimal.h"
+
 namespace core {
 namespace {
+
+// Constants, each the 80-bit number nearest to its value.
+constexpr Float80 kPi =
+    Float80::FromBits(false, 0x4000, 0xC90FDAA22168C235); // 3.1415926535897932385
+constexpr Float80 kTwoPi =
+    Float80::FromBits(false, 0x4001, 0xC90FDAA22168C235); // 6.283185307179586477
+constexpr Float80 kOneFifth = Float80::FromBits(false, 0x3FFC, 0xCCCCCCCCCCCCCCCD); // 0.2
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 InputError Wrong(InputField field, const char *message) { return InputError{field, message}; }
 
 } // namespace
+
+std::optional<Float80> TextToFloat(std::string_view text)
+{
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+    const std::size_t start = i;
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    if (i == n)
+        return std::nullopt;
+
+    const bool negative = text[start] == '-';
+    const std::size_t integerStart = i;
+    while (i < n && IsDigit(text[i]))
+        ++i;
+    const std::string_view integerDigits = text.substr(integerStart, i - integerStart);
+    std::string_view fractionDigits;
+    if (i < n && text[i] == '.') {
+        const std::size_t fractionStart = ++i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        fractionDigits = text.substr(fractionStart, i - fractionStart);
+    }
+    std::string_view exponent;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        const std::size_t exponentStart = ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        const std::size_t digits = i;
+        while (i < n && IsDigit(text[i]))
+            ++i;
+        if (i == digits)
+            return std::nullopt;
+        exponent = text.substr(exponentStart, i - exponentStart);
+    }
+    if (i != n)
+        return std::nullopt;
+
+    // The mantissa may hold no digit at all ("", ".", "-.", "e5"): that is a zero with its sign,
+    // as the conversion gives it. A value beyond the 80-bit range gives nothing.
+    return DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
+}
 
 ReadResult ReadPlotParameters(std::string_view textT, std::string_view textFi,
                               std::string_view textA, std::string_view textTmax)
@@ -13,7 +69,7 @@ ReadResult ReadPlotParameters(std::string_view textT, std::string_view textFi,
     TPlotParameters p;
 
     const auto T = TextToFloat(textT);
-    if (!T || !(*T > Extended{}))
+    if (!T || !(*T > Float80{}))
         return Wrong(InputField::Edit2, "Chybně zadaný údaj T");
     p.T = *T;
 
@@ -28,13 +84,13 @@ ReadResult ReadPlotParameters(std::string_view textT, std::string_view textFi,
     p.a = *a;
 
     const auto tmax = TextToFloat(textTmax);
-    if (!tmax || !(*tmax > Extended{}))
+    if (!tmax || !(*tmax > Float80{}))
         return Wrong(InputField::Edit5, "Chybně zadaný údaj tmax");
     p.tmax = *tmax;
 
     p.om = Div(kTwoPi, p.T);
     p.phase = Mul(p.fi, kPi);
-    p.tmin = Extended{};
+    p.tmin = Float80{};
     p.ymin = -Add(Mul(p.a, kOneFifth), p.a);
     p.ymax = Add(Mul(p.a, kOneFifth), p.a);
     return p;

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "core/extended.h"
+#include "core/number/fault.h"
+#include "core/number/float80.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,15 +12,15 @@ namespace core {
 
 // One graph's description: the four checked inputs and what the drawing derives from them.
 struct TPlotParameters {
-    Extended a{};     // amplitude, a >= 1, in units "j"
-    Extended T{};     // period in seconds, T > 0
-    Extended fi{};    // initial phase as a multiple of pi
-    Extended tmax{};  // end of the time axis in seconds, tmax > 0
-    Extended om{};    // 2*pi / T
-    Extended phase{}; // fi * pi
-    Extended tmin{};  // always 0
-    Extended ymin{};  // -(a*0.2 + a)
-    Extended ymax{};  // a*0.2 + a
+    Float80 a{};     // amplitude, a >= 1, in units "j"
+    Float80 T{};     // period in seconds, T > 0
+    Float80 fi{};    // initial phase as a multiple of pi
+    Float80 tmax{};  // end of the time axis in seconds, tmax > 0
+    Float80 om{};    // 2*pi / T
+    Float80 phase{}; // fi * pi
+    Float80 tmin{};  // always 0
+    Float80 ymin{};  // -(a*0.2 + a)
+    Float80 ymax{};  // a*0.2 + a
 };
 
 // The field whose text was wrong, named as in the main window.
@@ -31,6 +33,15 @@ struct InputError {
 };
 
 using ReadResult = std::variant<TPlotParameters, InputError>;
+
+// Converts a field's text, independent of the locale:
+//   leading spaces only, one optional sign, digits with an optional "." and more digits (the
+//   mantissa may have no digit at all: ".", "-." and "e5" are zero, with their sign), an optional
+//   exponent "e"/"E" with an optional sign and at least one digit, and nothing after the number.
+// The value is the decimal number correctly rounded to 80 bits; values too small become zero or
+// a denormal. Texts that are not a number, or whose value lies beyond the 80-bit range, give
+// nothing.
+std::optional<Float80> TextToFloat(std::string_view text);
 
 // Converts and checks the texts in the order T, fi, a, tmax and stops at the first wrong one.
 // Throws FloatFault (overflow) when a derived value leaves the 80-bit range.

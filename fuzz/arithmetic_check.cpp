@@ -1,13 +1,14 @@
 // The software 80-bit arithmetic against the x87 unit on operands the fuzzer chooses: + - * /,
 // the comparison, the conversions to and from 64-bit and 128-bit integers and the rounding to
-// integral values, each with the same bits and the same exception flags as the unit gives.
+// integral values, each with the same bits and the same six exception flags (the denormal flag
+// included) as the unit gives.
 //
 // Input: the bytes of two operands, x then y, each 8 significand bytes and 2 sign-and-exponent
 // bytes, little-endian (missing bytes are 0); every operation runs on (x, y) and on (y, x).
 
 #include "fuzz/float80_checks.h"
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 #include "tests/support/x87_arithmetic.h"
 
 #include <cfenv>
@@ -21,7 +22,7 @@ namespace fuzzcheck {
 namespace {
 
 using core::Float80;
-namespace f80 = core::f80;
+using core::Int128;
 
 [[noreturn]] void Differ(const std::string &what)
 {
@@ -47,74 +48,70 @@ void CheckPair(Float80 x, Float80 y)
         unsigned nativeFlags = 0, softFlags = 0;
         const Float80 expected = oracle::Native(op, x, y, nativeFlags);
         const Float80 got = oracle::Software(op, x, y, softFlags);
-        if (!SameBits(expected, got) || nativeFlags != (softFlags & oracle::kReportedFlags))
+        if (!SameBits(expected, got) || nativeFlags != softFlags)
             Differ(oracle::Hex(x) + " " + oracle::Name(op) + " " + oracle::Hex(y) + ": x87 " +
                    oracle::Hex(expected) + " flags " + std::to_string(nativeFlags) + ", software " +
                    oracle::Hex(got) + " flags " + std::to_string(softFlags));
     }
 
     const long double a = oracle::ToLongDouble(x), b = oracle::ToLongDouble(y);
-    const f80::Order order = std::isunordered(a, b) ? f80::Order::Unordered
-                             : a < b                ? f80::Order::Less
-                             : a == b               ? f80::Order::Equal
-                                                    : f80::Order::Greater;
-    if (f80::Compare(x, y) != order)
+    const core::Order order = std::isunordered(a, b) ? core::Order::Unordered
+                              : a < b                ? core::Order::Less
+                              : a == b               ? core::Order::Equal
+                                                     : core::Order::Greater;
+    if (core::Compare(x, y) != order)
         Differ(oracle::Hex(x) + " compared with " + oracle::Hex(y));
 }
 
 void CheckOne(Float80 x)
 {
     // Trunc and Round: llrintl stores with FISTP in the rounding mode in force.
-    for (const auto mode : {f80::Rounding::TowardZero, f80::Rounding::NearestEven}) {
+    for (const auto mode : {core::Rounding::TowardZero, core::Rounding::NearestEven}) {
         volatile long double a = oracle::ToLongDouble(x);
-        std::fesetround(mode == f80::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST);
-        std::feclearexcept(FE_ALL_EXCEPT);
+        std::fesetround(mode == core::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST);
+        oracle::ClearX87Flags();
         const long long native = llrintl(a);
-        const unsigned nativeFlags = oracle::X87Flags() & (f80::kInvalid | f80::kInexact);
+        const unsigned nativeFlags = oracle::X87Flags();
         std::fesetround(FE_TONEAREST);
         std::int64_t got = 0;
         unsigned flags = 0;
-        const bool fits = f80::ToInt64(x, mode, got, flags);
-        if (fits != ((nativeFlags & f80::kInvalid) == 0) || (fits && got != native) ||
-            nativeFlags != (flags & (f80::kInvalid | f80::kInexact)))
+        const bool fits = core::ToInt64(x, mode, got, flags);
+        if (fits != ((nativeFlags & core::kInvalid) == 0) || (fits && got != native) ||
+            nativeFlags != flags)
             Differ(oracle::Hex(x) + " to a 64-bit integer");
     }
 
     const long double a = oracle::ToLongDouble(x);
-    const struct {
-        f80::Rounding mode;
-        long double native;
-    } integral[] = {{f80::Rounding::Up, ceill(a)},
-                    {f80::Rounding::TowardZero, truncl(a)},
-                    {f80::Rounding::NearestEven, nearbyintl(a)}};
-    for (const auto &c : integral) {
-        unsigned flags = 0;
-        if (!SameBits(f80::RoundToIntegral(x, c.mode, flags), oracle::FromLongDouble(c.native)))
+    for (const auto mode :
+         {core::Rounding::Up, core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+        unsigned nativeFlags = 0, flags = 0;
+        const long double native = oracle::X87RoundToIntegral(a, mode, nativeFlags);
+        if (!SameBits(core::RoundToIntegral(x, mode, flags), oracle::FromLongDouble(native)) ||
+            nativeFlags != flags)
             Differ(oracle::Hex(x) + " to an integral value");
     }
 
-    __extension__ typedef __int128 Int128;
     if (std::isfinite(a) && std::fabs(a) < 0x1p127L) {
         Int128 got = 0;
         unsigned flags = 0;
-        if (!f80::TruncToInt128(x, got, flags) || got != static_cast<Int128>(a))
+        if (!core::TruncToInt128(x, got, flags) || got != static_cast<Int128>(a))
             Differ(oracle::Hex(x) + " to a 128-bit integer");
     }
 
     // The significand and exponent bytes read as integers, converted.
     const auto i = static_cast<std::int64_t>(x.significand);
-    if (!SameBits(f80::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i))))
+    if (!SameBits(core::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i))))
         Differ("from the 64-bit integer " + std::to_string(i));
-    const Int128 w = static_cast<Int128>((static_cast<unsigned __int128>(x.significand) << 64) |
-                                         (static_cast<unsigned __int128>(x.signExponent) << 48) |
+    const Int128 w = static_cast<Int128>((static_cast<core::UInt128>(x.significand) << 64) |
+                                         (static_cast<core::UInt128>(x.signExponent) << 48) |
                                          x.significand >> 16);
     unsigned flags = 0;
     volatile Int128 wv = w;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    oracle::ClearX87Flags();
     volatile long double native = static_cast<long double>(wv);
-    const unsigned nativeFlags = oracle::X87Flags() & f80::kInexact;
-    if (!SameBits(f80::FromInt128(w, flags), oracle::FromLongDouble(native)) ||
-        nativeFlags != (flags & f80::kInexact))
+    const unsigned nativeFlags = oracle::X87Flags();
+    if (!SameBits(core::FromInt128(w, flags), oracle::FromLongDouble(native)) ||
+        nativeFlags != flags)
         Differ("from a 128-bit integer, " + oracle::Hex(x));
 }
 

@@ -14,7 +14,7 @@
 
 #include "fuzz/float80_checks.h"
 
-#include "core/decimal.h"
+#include "core/number/decimal.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cinttypes>

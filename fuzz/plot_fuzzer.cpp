@@ -16,10 +16,9 @@
 //     exactly when the colour step was reached.
 
 #include "core/curve.h"
-#include "core/extended.h"
-#include "core/fault.h"
 #include "core/graph.h"
-#include "core/graph_comparison.h"
+#include "core/number/checked.h"
+#include "core/number/fault.h"
 #include "core/plot_parameters.h"
 
 #include "tests/core/recording_canvas.h"
@@ -406,13 +405,12 @@ struct Outcome {
     std::int32_t index;
 };
 
-template <class Drawing>
-Outcome Run(Drawing draw, RecordingCanvas &canvas, const core::TPlotParameters &p,
+Outcome Run(core::GridLines lines, RecordingCanvas &canvas, const core::TPlotParameters &p,
             std::string_view tmaxText, std::int32_t index, std::string_view separator)
 {
     Outcome outcome{std::nullopt, index};
     try {
-        draw(canvas, p, tmaxText, outcome.index, separator);
+        core::DrawGraph(canvas, p, tmaxText, outcome.index, separator, lines);
     } catch (const FloatFault &fault) {
         outcome.fault = fault.kind();
     }
@@ -441,7 +439,8 @@ void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText
     const std::string_view separator = size % 2 == 0 ? "." : ",";
 
     RecordingCanvas canvas(kWidth, kHeight);
-    const Outcome drawn = Run(core::DrawGraph, canvas, params, tmaxText, before, separator);
+    const Outcome drawn =
+        Run(core::GridLines::DistinctPositions, canvas, params, tmaxText, before, separator);
     const Reached reached =
         CheckShape(canvas, p, tmaxText, separator, drawn.fault.has_value(), before);
 
@@ -459,8 +458,8 @@ void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText
     // over every second and every unit draws: the same operations, less the repeated lines.
     if (reached == Reached::Complete && p.tmax < 4096 && p.ymax < 4096) {
         RecordingCanvas everyLine(kWidth, kHeight);
-        const Outcome plain = Run(core::comparison::DrawGraphEveryGridLine, everyLine, params,
-                                  tmaxText, before, separator);
+        const Outcome plain =
+            Run(core::GridLines::EveryLine, everyLine, params, tmaxText, before, separator);
         Expect(!plain.fault && plain.index == drawn.index, "the plain loop draws the same graph");
         Expect(SameOps(WithoutRepeats(everyLine.ops), canvas.ops),
                "the grid is the plain loop's grid, each distinct line once");

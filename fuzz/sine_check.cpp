@@ -4,13 +4,13 @@
 // Bytes 0-7: the significand (little-endian); bytes 8-9: sign and biased exponent; missing bytes
 // are zero. Byte 10, when present, chooses how the exponent is read: odd values fold it into
 // 2^-34 .. 2^63, where the sine is more than its argument rounded; otherwise the ten bytes are
-// the argument as they stand, any encoding included. Finite arguments below 2^63 must give
-// MPFR's result; the others the rules of core::SineFloat80 (2^63 and above: +0; infinity and
-// invalid encodings: the default NaN; a NaN: itself made quiet).
+// the argument as they stand, any encoding included. Finite arguments must give MPFR's result;
+// the others the rules of core::SineFloat80 (infinity and invalid encodings: the default NaN; a
+// NaN: itself made quiet).
 
 #include "fuzz/float80_checks.h"
 
-#include "core/sine.h"
+#include "core/number/sine.h"
 #include "tests/support/mpfr_oracle.h"
 
 #include <cstdint>
@@ -38,16 +38,14 @@ core::Float80 Expected(core::Float80 x)
 {
     const int biased = x.biasedExponent();
     const core::Float80 defaultNaN =
-        core::Float80::FromBits(true, core::Float80::kMaxExponent, 0xC000000000000000ULL);
-    if (biased == core::Float80::kMaxExponent) {
+        core::Float80::FromBits(true, core::Float80::kExponentMask, 0xC000000000000000ULL);
+    if (biased == core::Float80::kExponentMask) {
         if (x.significand == kTop || (x.significand & kTop) == 0)
             return defaultNaN;
         return core::Float80{x.significand | (std::uint64_t{1} << 62), x.signExponent};
     }
     if (biased != 0 && (x.significand & kTop) == 0)
         return defaultNaN;
-    if (biased >= core::Float80::kBias + 63)
-        return core::Float80{};
     return oracle::ReferenceSine(x);
 }
 

@@ -30,7 +30,7 @@ if [ "$purpose" = piuparts ]; then
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs)
+             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3)
 fi
 if [ "$preset" = web ]; then
   packages=(cmake ninja-build emscripten node-acorn nodejs esbuild python3 python3-fonttools

@@ -8,8 +8,8 @@
 // the fault's message with a full stop. Nothing here computes, draws or decides a command's steps.
 
 #include "core/commands.h"
-#include "core/fault.h"
 #include "core/forms.h"
+#include "core/number/fault.h"
 #include "core/raster.h"
 
 #include <emscripten/emscripten.h>

@@ -3,8 +3,8 @@
 
 #include "core/commands.h"
 
-#include "core/fault.h"
 #include "core/graph.h"
+#include "core/number/fault.h"
 
 #include <gtest/gtest.h>
 

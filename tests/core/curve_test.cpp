@@ -1,8 +1,10 @@
 #include "core/curve.h"
+#include "core/number/checked.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -11,6 +13,36 @@
 namespace {
 
 using core::CurveFilter;
+using core::Float80;
+using core::FloatFault;
+
+// An 80-bit number by its sign-and-exponent and significand fields.
+constexpr Float80 Bits(std::uint16_t signExponent, std::uint64_t significand)
+{
+    return Float80{significand, signExponent};
+}
+
+TEST(CurveSine, IsZeroFrom2To63On)
+{
+    constexpr Float80 kTwoTo63 = Bits(0x403E, 0x8000000000000000);
+    constexpr Float80 kMax = Bits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+    EXPECT_TRUE(SameBits(core::CurveSine(kTwoTo63), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::CurveSine(-kTwoTo63), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::CurveSine(Bits(0x73E6, 0xD1BA8323FE558C61)), Bits(0, 0))); // 1e4000
+    EXPECT_TRUE(SameBits(core::CurveSine(kMax), Bits(0, 0)));
+    EXPECT_NE(core::CurveSine(Bits(0x403D, 0xFFFFFFFFFFFFFFFE)), Float80{}); // 2^63 - 1
+    EXPECT_TRUE(SameBits(core::CurveSine(Bits(0x4000, 0xA000000000000000)),  // 2.5
+                         Bits(0x3FFE, 0x9935786E7E558405)));
+    for (const Float80 x : {Bits(0x7FFF, 0x8000000000000000), Bits(0xFFFF, 0x8000000000000000),
+                            Bits(0x7FFF, 0xC000000000000000)}) {
+        try {
+            core::CurveSine(x);
+            ADD_FAILURE() << "no fault";
+        } catch (const FloatFault &f) {
+            EXPECT_EQ(f.kind(), FloatFault::Kind::Invalid);
+        }
+    }
+}
 
 core::TPlotParameters Params(const std::string &a, const std::string &T, const std::string &fi,
                              const std::string &tmax)
@@ -154,7 +186,7 @@ TEST(GridPosition, IsTheEightyBitPositionForEveryLine)
 {
     std::mt19937_64 random(7);
     long lines = 0;
-    const auto check = [&](std::int64_t count, const core::Extended &span, std::int64_t first,
+    const auto check = [&](std::int64_t count, const core::Float80 &span, std::int64_t first,
                            std::int64_t last) {
         const core::GridPosition position(count, span);
         for (std::int64_t k = first; k <= last; ++k, ++lines)
@@ -162,7 +194,7 @@ TEST(GridPosition, IsTheEightyBitPositionForEveryLine)
     };
     for (int a = 1; a <= 2000; ++a) {
         const core::TPlotParameters p = Params(std::to_string(a), "3", "1", "5");
-        const core::Extended yRange = core::Sub(p.ymax, p.ymin);
+        const core::Float80 yRange = core::Sub(p.ymax, p.ymin);
         const std::int64_t top = core::Trunc(p.ymax);
         SCOPED_TRACE(a);
         check(432, yRange, -top, top);

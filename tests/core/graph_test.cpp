@@ -1,5 +1,4 @@
 #include "core/graph.h"
-#include "core/graph_comparison.h"
 
 #include "recording_canvas.h"
 
@@ -371,7 +370,7 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
         RecordingCanvas distinct, literal;
         std::int32_t i1 = 0, i2 = 0;
         core::DrawGraph(distinct, p, in.tmax, i1);
-        core::comparison::DrawGraphEveryGridLine(literal, p, in.tmax, i2);
+        core::DrawGraph(literal, p, in.tmax, i2, ".", core::GridLines::EveryLine);
         std::vector<Operation> expected;
         for (const auto &o : literal.ops) {
             // a MoveTo/LineTo pair repeating the previous pair is left out
@@ -392,6 +391,37 @@ TEST(DrawGraph, DistinctGridLinesAreTheLiteralLoopWithoutRepeats)
             ASSERT_EQ(distinct.ops[k].y, expected[k].y) << k;
         }
         EXPECT_LT(distinct.ops.size(), 625u * 3 + 433 + 605 * 2 + 433 * 2 + 20);
+    }
+}
+
+TEST(WholeNumberToText, PlainBelow10To15ExponentFormFromThereOn)
+{
+    const struct {
+        std::int64_t in;
+        const char *separator;
+        const char *out;
+    } cases[] = {
+        {3, ".", "3"},
+        {-3, ".", "-3"},
+        {0, ".", "0"},
+        {120, ".", "120"},
+        {999999999999999, ".", "999999999999999"},
+        {-999999999999999, ".", "-999999999999999"},
+        {1000000000000000, ".", "1E15"},
+        {1200000000000000000, ".", "1.2E18"},
+        {1200000000000000000, ",", "1,2E18"},
+        {-1200000000000000000, ".", "-1.2E18"},
+        {1234567890123456, ".", "1.23456789012346E15"}, // 16th digit 6 rounds up
+        {1234567890123454, ".", "1.23456789012345E15"}, // 4 rounds down
+        {1000000000000005, ".", "1.00000000000001E15"}, // a half rounds up
+        {9999999999999999, ".", "1E16"},                // carry into a new digit
+        {INT64_MAX, ".", "9.22337203685478E18"},
+        {INT64_MIN, ".", "-9.22337203685478E18"},
+        {9216000000000000000, ".", "9.216E18"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(core::WholeNumberToText(c.in, c.separator), c.out);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "core/raster.h"
 
 #include "core/graph.h"
-#include "core/graph_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -504,7 +503,7 @@ std::vector<Color> DrawOn(Raster &raster, const core::TPlotParameters &p, const 
                           std::int32_t &index, bool everyGridLine = false)
 {
     if (everyGridLine)
-        core::comparison::DrawGraphEveryGridLine(raster, p, tmaxText, index);
+        core::DrawGraph(raster, p, tmaxText, index, ".", core::GridLines::EveryLine);
     else
         core::DrawGraph(raster, p, tmaxText, index);
     return Colours(raster);

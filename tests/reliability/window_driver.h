@@ -12,8 +12,8 @@
 #include "ui/application.h"
 
 #include "core/canvas.h"
-#include "core/fault.h"
 #include "core/graph.h"
+#include "core/number/fault.h"
 #include "core/plot_parameters.h"
 
 #include <QAbstractButton>

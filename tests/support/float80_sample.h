@@ -6,11 +6,15 @@
 // sums and products fall exactly halfway between two numbers) and second operands a few units
 // in the last place from the first.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 
 #include <cstdint>
 
 namespace testing_support {
+
+// The exponent field of infinities and NaNs, and the largest of finite numbers.
+inline constexpr int kInfiniteExponent = core::Float80::kExponentMask;
+inline constexpr int kMaxFiniteExponent = core::Float80::kMaxFiniteExponent;
 
 class Float80Sampler {
 public:
@@ -52,7 +56,8 @@ public:
                 s = 1;
             return core::Float80::FromBits(negative, 0, s);
         }
-        case 3: return core::Float80::FromBits(negative, 0x7FFF, core::Float80::kIntegerBit);
+        case 3:
+            return core::Float80::FromBits(negative, kInfiniteExponent, core::Float80::kIntegerBit);
         case 4: { // NaN, quiet or signalling
             std::uint64_t s = Next() | core::Float80::kIntegerBit;
             if (Below(2) == 0)
@@ -61,12 +66,12 @@ public:
                 s |= 1;
             if (Below(4) == 0)
                 s = 0xC000000000000000u | Below(4);
-            return core::Float80::FromBits(negative, 0x7FFF, s);
+            return core::Float80::FromBits(negative, kInfiniteExponent, s);
         }
         case 5:
         case 6: // near overflow
-            return core::Float80::FromBits(negative, 0x7FFE - static_cast<int>(Below(70)),
-                                           Significand());
+            return core::Float80::FromBits(
+                negative, kMaxFiniteExponent - static_cast<int>(Below(70)), Significand());
         case 7:
         case 8: // near underflow
             return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(70)),
@@ -78,8 +83,9 @@ public:
             return core::Float80::FromBits(negative, 0x3FFF - 70 + static_cast<int>(Below(141)),
                                            Significand());
         default: // anywhere
-            return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(0x7FFE)),
-                                           Significand());
+            return core::Float80::FromBits(
+                negative, 1 + static_cast<int>(Below(static_cast<unsigned>(kMaxFiniteExponent))),
+                Significand());
         }
     }
 
@@ -92,23 +98,23 @@ public:
             core::Float80 y = x;
             const std::uint64_t delta = Below(8);
             y.significand = Below(2) == 0 ? y.significand + delta : y.significand - delta;
-            if (x.biasedExponent() != 0 && x.biasedExponent() != 0x7FFF)
+            if (x.biasedExponent() != 0 && x.biasedExponent() != kInfiniteExponent)
                 y.significand |= core::Float80::kIntegerBit;
             if (x.biasedExponent() == 0)
                 y.significand &= ~core::Float80::kIntegerBit;
             if (Below(2) == 0)
-                y.signExponent ^= 0x8000;
+                y.signExponent ^= core::Float80::kSignBit;
             return Canonical(y);
         }
         case 1: { // a few binades away, for sums near a tie or with much cancellation
             const int e = x.biasedExponent() + static_cast<int>(Below(140)) - 70;
-            if (e < 1 || e > 0x7FFE)
+            if (e < 1 || e > kMaxFiniteExponent)
                 return Operand();
             return core::Float80::FromBits(Below(2) == 0, e, Significand());
         }
         case 2:
-            return core::Float80{x.significand,
-                                 static_cast<std::uint16_t>(x.signExponent ^ 0x8000)};
+            return core::Float80{x.significand, static_cast<std::uint16_t>(
+                                                    x.signExponent ^ core::Float80::kSignBit)};
         default: return Operand();
         }
     }
@@ -120,10 +126,13 @@ public:
         const bool negative = Below(2) == 0;
         const std::uint64_t s = Next() & ~core::Float80::kIntegerBit;
         switch (Below(4)) {
-        case 0: return core::Float80::FromBits(negative, 1 + static_cast<int>(Below(0x7FFE)), s);
+        case 0:
+            return core::Float80::FromBits(
+                negative, 1 + static_cast<int>(Below(static_cast<unsigned>(kMaxFiniteExponent))),
+                s);
         case 1: return core::Float80::FromBits(negative, 0, s | core::Float80::kIntegerBit);
-        case 2: return core::Float80::FromBits(negative, 0x7FFF, 0);
-        default: return core::Float80::FromBits(negative, 0x7FFF, s | 1);
+        case 2: return core::Float80::FromBits(negative, kInfiniteExponent, 0);
+        default: return core::Float80::FromBits(negative, kInfiniteExponent, s | 1);
         }
     }
 
@@ -131,7 +140,7 @@ private:
     // y with a valid encoding for its exponent (a NaN stays a NaN, an infinity may become one).
     static core::Float80 Canonical(core::Float80 y)
     {
-        if (y.biasedExponent() == 0x7FFF)
+        if (y.biasedExponent() == kInfiniteExponent)
             y.significand |= core::Float80::kIntegerBit;
         return y;
     }

@@ -4,7 +4,7 @@
 // and MPFR numbers through the integer significand and the exponent (never through long double),
 // and MPFR's correctly rounded sine at a 64-bit significand. For tests and the fuzz target only.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 
 #include <cstdint>
 #include <mpfr.h>

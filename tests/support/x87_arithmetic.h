@@ -1,16 +1,14 @@
 #pragma once
 
-// The x87 unit's + - * / with the exception flags it raised, and the software operations under
-// the same names, for the comparisons in the tests and the fuzz target (x86 only).
+// The software + - * / by name with the flags they raised, and on x86 the x87 unit's + - * / and
+// FRNDINT with the six exception flags they raised, for the comparisons in the tests and the fuzz
+// target.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cstdio>
 #include <string>
-
-#if KMITAVKA_HAS_X87
-#include <cfenv>
 
 namespace oracle {
 
@@ -27,56 +25,15 @@ inline const char *Name(Op op)
     return "?";
 }
 
-// The flags the C library reports, as the x87 status word's bits (the denormal flag is not
-// among them).
-inline unsigned X87Flags()
-{
-    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-    unsigned flags = 0;
-    if (raised & FE_INVALID)
-        flags |= core::f80::kInvalid;
-    if (raised & FE_DIVBYZERO)
-        flags |= core::f80::kZeroDivide;
-    if (raised & FE_OVERFLOW)
-        flags |= core::f80::kOverflow;
-    if (raised & FE_UNDERFLOW)
-        flags |= core::f80::kUnderflow;
-    if (raised & FE_INEXACT)
-        flags |= core::f80::kInexact;
-    return flags;
-}
-
-// Every flag but the denormal one, which the C library does not report.
-inline constexpr unsigned kReportedFlags = core::f80::kInvalid | core::f80::kZeroDivide |
-                                           core::f80::kOverflow | core::f80::kUnderflow |
-                                           core::f80::kInexact;
-
-// The x87's result and flags. The operands pass through volatile objects, so the operation runs
-// between clearing and reading the flags, on the unit, at run time.
-inline core::Float80 Native(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
-{
-    volatile long double a = ToLongDouble(x), b = ToLongDouble(y);
-    std::feclearexcept(FE_ALL_EXCEPT);
-    volatile long double r = 0;
-    switch (op) {
-    case Op::Add: r = a + b; break;
-    case Op::Sub: r = a - b; break;
-    case Op::Mul: r = a * b; break;
-    case Op::Div: r = a / b; break;
-    }
-    flags = X87Flags();
-    return FromLongDouble(r);
-}
-
 // The software operation, with the flags it raised.
 inline core::Float80 Software(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
 {
     flags = 0;
     switch (op) {
-    case Op::Add: return core::f80::Add(x, y, flags);
-    case Op::Sub: return core::f80::Sub(x, y, flags);
-    case Op::Mul: return core::f80::Mul(x, y, flags);
-    case Op::Div: return core::f80::Div(x, y, flags);
+    case Op::Add: return core::Add(x, y, flags);
+    case Op::Sub: return core::Sub(x, y, flags);
+    case Op::Mul: return core::Mul(x, y, flags);
+    case Op::Div: return core::Div(x, y, flags);
     }
     return {};
 }
@@ -87,6 +44,62 @@ inline std::string Hex(core::Float80 x)
     std::snprintf(buffer, sizeof buffer, "%04x:%016llx", x.signExponent,
                   static_cast<unsigned long long>(x.significand));
     return buffer;
+}
+
+} // namespace oracle
+
+#if KMITAVKA_HAS_X87
+
+namespace oracle {
+
+// The x87 status word's six exception flags, the denormal flag included (the C library's
+// fetestexcept leaves that one out): cleared before one operation of the unit and read after it.
+// The "memory" clobbers keep the operation's loads and stores between the two.
+inline void ClearX87Flags() { asm volatile("fnclex" ::: "memory"); }
+
+inline unsigned X87Flags()
+{
+    unsigned short status = 0;
+    asm volatile("fnstsw %0" : "=am"(status)::"memory");
+    return status & 0x3Fu;
+}
+
+// The x87's FRNDINT in the rounding mode asked, with the flags it raised.
+inline long double X87RoundToIntegral(long double a, core::Rounding mode, unsigned &flags)
+{
+    const unsigned short rounding = mode == core::Rounding::NearestEven  ? 0x0000
+                                    : mode == core::Rounding::TowardZero ? 0x0C00
+                                                                         : 0x0800; // up
+    unsigned short saved = 0;
+    asm volatile("fnstcw %0" : "=m"(saved));
+    const unsigned short control = static_cast<unsigned short>((saved & ~0x0C00u) | rounding);
+    unsigned short status = 0;
+    asm volatile("fldcw %2\n\t"
+                 "fnclex\n\t"
+                 "frndint\n\t"
+                 "fnstsw %1\n\t"
+                 "fldcw %3"
+                 : "+t"(a), "=am"(status)
+                 : "m"(control), "m"(saved));
+    flags = status & 0x3Fu;
+    return a;
+}
+
+// The x87's result and flags. The operands pass through volatile objects, so the operation runs
+// between clearing and reading the flags, on the unit, at run time.
+inline core::Float80 Native(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
+{
+    volatile long double a = ToLongDouble(x), b = ToLongDouble(y);
+    ClearX87Flags();
+    volatile long double r = 0;
+    switch (op) {
+    case Op::Add: r = a + b; break;
+    case Op::Sub: r = a - b; break;
+    case Op::Mul: r = a * b; break;
+    case Op::Div: r = a / b; break;
+    }
+    flags = X87Flags();
+    return FromLongDouble(r);
 }
 
 } // namespace oracle

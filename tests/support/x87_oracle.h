@@ -3,7 +3,7 @@
 // On x86 the x87 unit is the reference for the software 80-bit format: a long double holds the
 // same ten bytes as a core::Float80.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 
 #include <cstring>
 

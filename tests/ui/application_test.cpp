@@ -3,7 +3,7 @@
 
 #include "windows_fixture.h"
 
-#include "core/fault.h"
+#include "core/number/fault.h"
 #include "ui/application.h"
 
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "core/fault.h"
+#include "core/number/fault.h"
 
 namespace core {
 

@@ -3,7 +3,8 @@
 // reduction). Where the x87 unit exists, the test also counts how often the C library's sinl
 // differs from the correctly rounded result; that figure is printed, not checked.
 
-#include "core/sine.h"
+#include "core/number/sine.h"
+#include "core/number/sine_tables.h"
 
 #include "tests/support/mpfr_oracle.h"
 #include "tests/support/x87_oracle.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,41 @@ TEST_F(SineAgainstMpfr, EveryBinadeUpTo2To63)
     EXPECT_EQ(counts.wrong, 0);
 }
 
+// From 2^63 to the largest finite number, where the reduction skips the leading words of 2/pi
+// (their products with x are multiples of 4); also each stage on its own, where it decides.
+TEST_F(SineAgainstMpfr, EveryBinadeFrom2To63On)
+{
+    Random random(0x5EED0005);
+    Counts counts;
+    std::vector<Float80> arguments;
+    for (int i = 0; i < 20000; ++i)
+        arguments.push_back(RandomNormal(random, kBias + 63, Float80::kMaxFiniteExponent));
+    // Both sides of every binade where the window of 2/pi moves on by a word.
+    for (int biased = kBias + 63 + 2; biased <= Float80::kMaxFiniteExponent; biased += 64)
+        for (const int side : {-1, 0})
+            arguments.push_back(RandomNormal(random, biased + side, biased + side));
+    for (const Float80 x : arguments)
+        Check(x, counts);
+    Report("from 2^63 on", counts);
+    EXPECT_EQ(counts.wrong, 0);
+
+    for (std::size_t i = 0; i < arguments.size(); i += 10) {
+        const Float80 x = arguments[i];
+        const Float80 expected = Reference(x, wide_, narrow_, argument_);
+        Float80 result;
+        if (core::sine_detail::SineFast(x, result)) {
+            EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Bits(x);
+        }
+        for (const int words : {2, 3, 8, 16}) {
+            if (core::sine_detail::SineCareful(x, words, result)) {
+                EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Bits(x);
+            } else {
+                EXPECT_NE(words, 16) << "16 words undecided, sin " << Bits(x);
+            }
+        }
+    }
+}
+
 TEST_F(SineAgainstMpfr, DenormalZeroAndTinyArguments)
 {
     Random random(0x5EED0002);
@@ -284,8 +321,10 @@ TEST_F(SineAgainstMpfr, ConstantsAreTheBitsOfTwoOverPiAndPiOver4)
         mpfr_clear(v);
         mpfr_clear(scaled);
     };
-    check(core::sine_detail::TwoOverPiWords(), core::sine_detail::kTwoOverPiWordCount, true);
-    check(core::sine_detail::PiOver4Words(), core::sine_detail::kPiOver4WordCount, false);
+    check(core::sine_tables::kTwoOverPi, static_cast<int>(std::size(core::sine_tables::kTwoOverPi)),
+          true);
+    check(core::sine_tables::kPiOver4, static_cast<int>(std::size(core::sine_tables::kPiOver4)),
+          false);
 }
 
 } // namespace

@@ -1,30 +1,22 @@
-#include "core/float80.h"
+#include "core/number/float80.h"
+
+#include "core/number/primitives.h"
+#include "core/number/x87.h"
 
 #include <bit>
 
-namespace core::f80 {
+namespace core {
 namespace {
+
+using primitives::LeadingZeros;
+using primitives::ShiftRightJam;
+using x87::Class;
+using x87::Classify;
+using x87::PropagateNaN;
 
 constexpr int kBias = Float80::kBias;
 constexpr std::uint64_t kIntegerBit = Float80::kIntegerBit;
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 constexpr UInt128 kTop128 = UInt128{1} << 127;
-
-enum class Class { Zero, Finite, Infinite, NaN, Unsupported };
-
-Class Classify(Float80 x)
-{
-    const int e = x.biasedExponent();
-    const std::uint64_t s = x.significand;
-    if (e == 0x7FFF) {
-        if ((s & kIntegerBit) == 0)
-            return Class::Unsupported; // pseudo-infinity or pseudo-NaN
-        return (s << 1) == 0 ? Class::Infinite : Class::NaN;
-    }
-    if (e == 0)
-        return s == 0 ? Class::Zero : Class::Finite; // denormal or pseudo-denormal
-    return (s & kIntegerBit) != 0 ? Class::Finite : Class::Unsupported; // unnormal
-}
 
 // A finite nonzero value as significand * 2^(exponent - 63), the significand's top bit set.
 struct Unpacked {
@@ -45,54 +37,29 @@ Unpacked Unpack(Float80 x, unsigned &flags)
 
 constexpr Float80 Infinity(bool negative)
 {
-    return Float80::FromBits(negative, 0x7FFF, kIntegerBit);
+    return Float80::FromBits(negative, Float80::kExponentMask, kIntegerBit);
 }
 constexpr Float80 Zero(bool negative) { return Float80::FromBits(negative, 0, 0); }
 
 Float80 Invalid(unsigned &flags)
 {
     flags |= kInvalid;
-    return kRealIndefinite;
+    return x87::kDefaultNaN;
 }
 
-// The NaN result of an operation with at least one NaN operand.
-Float80 PropagateNaN(Float80 x, Class cx, Float80 y, Class cy, unsigned &flags)
+// Whether an undefined encoding or a NaN is among the operands; they decide the result before
+// anything else, as on the x87 (NaNOrInvalid gives it).
+constexpr bool NaNOrUnsupported(Class cx, Class cy)
 {
-    const bool xNaN = cx == Class::NaN, yNaN = cy == Class::NaN;
-    if ((xNaN && (x.significand & kQuietBit) == 0) || (yNaN && (y.significand & kQuietBit) == 0))
-        flags |= kInvalid; // a signalling NaN
-    Float80 r;
-    if (xNaN && yNaN) {
-        if (x.significand > y.significand)
-            r = x;
-        else if (y.significand > x.significand)
-            r = y;
-        else
-            r = Float80::FromBits(x.negative() && y.negative(), 0x7FFF, x.significand);
-    } else {
-        r = xNaN ? x : y;
-    }
-    r.significand |= kQuietBit;
-    return r;
+    return cx == Class::NaN || cx == Class::Unsupported || cy == Class::NaN ||
+           cy == Class::Unsupported;
 }
 
-// v shifted right by n bits, with the bits shifted out OR-ed into the lowest bit.
-UInt128 ShiftRightJam(UInt128 v, int n)
+Float80 NaNOrInvalid(Float80 x, Class cx, Float80 y, Class cy, unsigned &flags)
 {
-    if (n <= 0)
-        return v;
-    if (n >= 128)
-        return v != 0 ? 1 : 0;
-    const UInt128 out = v & ((UInt128{1} << n) - 1);
-    return (v >> n) | (out != 0 ? 1 : 0);
-}
-
-int CountLeadingZeros128(UInt128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0)
-        return std::countl_zero(high);
-    return 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+    if (cx == Class::Unsupported || cy == Class::Unsupported)
+        return Invalid(flags);
+    return PropagateNaN(x, cx, y, cy, flags);
 }
 
 // The value m * 2^(exponent - 127), m's top bit set, rounded to nearest with ties to even.
@@ -111,7 +78,7 @@ Float80 RoundAndPack(bool negative, int exponent, UInt128 m, unsigned &flags)
                 }
             }
         }
-        if (biased >= 0x7FFF) {
+        if (biased > Float80::kMaxFiniteExponent) {
             flags |= kOverflow | kInexact;
             return Infinity(negative);
         }
@@ -161,10 +128,8 @@ Float80 Canonical(Float80 x, bool negative, unsigned &flags)
 Float80 AddSigned(Float80 x, Float80 y, bool negateY, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (cx == Class::Unsupported || cy == Class::Unsupported)
-        return Invalid(flags);
-    if (cx == Class::NaN || cy == Class::NaN)
-        return PropagateNaN(x, cx, y, cy, flags);
+    if (NaNOrUnsupported(cx, cy))
+        return NaNOrInvalid(x, cx, y, cy, flags);
     const bool nx = x.negative();
     const bool ny = y.negative() != negateY;
     if (cx == Class::Infinite || cy == Class::Infinite) {
@@ -204,7 +169,7 @@ Float80 AddSigned(Float80 x, Float80 y, bool negateY, unsigned &flags)
     UInt128 difference = ma - mb;
     if (difference == 0)
         return Zero(false);
-    const int shift = CountLeadingZeros128(difference);
+    const int shift = LeadingZeros(difference);
     return RoundAndPack(a.negative, exponent - shift, difference << shift, flags);
 }
 
@@ -216,10 +181,8 @@ Float80 Sub(Float80 x, Float80 y, unsigned &flags) { return AddSigned(x, y, true
 Float80 Mul(Float80 x, Float80 y, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (cx == Class::Unsupported || cy == Class::Unsupported)
-        return Invalid(flags);
-    if (cx == Class::NaN || cy == Class::NaN)
-        return PropagateNaN(x, cx, y, cy, flags);
+    if (NaNOrUnsupported(cx, cy))
+        return NaNOrInvalid(x, cx, y, cy, flags);
     const bool negative = x.negative() != y.negative();
     if (cx == Class::Infinite || cy == Class::Infinite) {
         if (cx == Class::Zero || cy == Class::Zero)
@@ -246,10 +209,8 @@ Float80 Mul(Float80 x, Float80 y, unsigned &flags)
 Float80 Div(Float80 x, Float80 y, unsigned &flags)
 {
     const Class cx = Classify(x), cy = Classify(y);
-    if (cx == Class::Unsupported || cy == Class::Unsupported)
-        return Invalid(flags);
-    if (cx == Class::NaN || cy == Class::NaN)
-        return PropagateNaN(x, cx, y, cy, flags);
+    if (NaNOrUnsupported(cx, cy))
+        return NaNOrInvalid(x, cx, y, cy, flags);
     const bool negative = x.negative() != y.negative();
     if (cx == Class::Infinite) {
         if (cy == Class::Infinite)
@@ -263,10 +224,9 @@ Float80 Div(Float80 x, Float80 y, unsigned &flags)
             Unpack(x, flags);
         return Zero(negative);
     }
-    if (cy == Class::Zero) {
+    if (cy == Class::Zero) { // a division by zero comes before the denormal operand, as on the x87
         if (cx == Class::Zero)
             return Invalid(flags);
-        Unpack(x, flags);
         flags |= kZeroDivide;
         return Infinity(negative);
     }
@@ -336,7 +296,7 @@ Float80 FromInt128(Int128 v, unsigned &flags)
     const bool negative = v < 0;
     const UInt128 magnitude =
         negative ? UInt128{0} - static_cast<UInt128>(v) : static_cast<UInt128>(v);
-    const int shift = CountLeadingZeros128(magnitude);
+    const int shift = LeadingZeros(magnitude);
     return RoundAndPack(negative, 127 - shift, magnitude << shift, flags);
 }
 
@@ -368,21 +328,34 @@ std::uint64_t RoundMagnitude(const Unpacked &u, Rounding mode, bool &whole)
     return integer + (up ? 1 : 0);
 }
 
+// The operand of a conversion to an integer: a zero (the integer 0), a finite nonzero value
+// (unpacked into u: the x87's integer stores raise no denormal flag), or anything else, which is
+// invalid.
+enum class IntegerOperand { Zero, Finite, Invalid };
+
+IntegerOperand ReadIntegerOperand(Float80 x, Unpacked &u, unsigned &flags)
+{
+    const Class c = Classify(x);
+    if (c == Class::Zero)
+        return IntegerOperand::Zero;
+    if (c != Class::Finite) {
+        flags |= kInvalid;
+        return IntegerOperand::Invalid;
+    }
+    unsigned ignored = 0;
+    u = Unpack(x, ignored);
+    return IntegerOperand::Finite;
+}
+
 } // namespace
 
 bool ToInt64(Float80 x, Rounding mode, std::int64_t &out, unsigned &flags)
 {
-    const Class c = Classify(x);
-    if (c == Class::Zero) {
+    Unpacked u{};
+    if (const auto operand = ReadIntegerOperand(x, u, flags); operand != IntegerOperand::Finite) {
         out = 0;
-        return true;
+        return operand == IntegerOperand::Zero;
     }
-    if (c != Class::Finite) {
-        flags |= kInvalid;
-        return false;
-    }
-    unsigned ignored = 0;
-    const Unpacked u = Unpack(x, ignored);
     if (u.exponent >= 63) {
         if (u.exponent == 63 && u.negative && u.significand == kIntegerBit) {
             out = INT64_MIN;
@@ -406,17 +379,11 @@ bool ToInt64(Float80 x, Rounding mode, std::int64_t &out, unsigned &flags)
 
 bool TruncToInt128(Float80 x, Int128 &out, unsigned &flags)
 {
-    const Class c = Classify(x);
-    if (c == Class::Zero) {
+    Unpacked u{};
+    if (const auto operand = ReadIntegerOperand(x, u, flags); operand != IntegerOperand::Finite) {
         out = 0;
-        return true;
+        return operand == IntegerOperand::Zero;
     }
-    if (c != Class::Finite) {
-        flags |= kInvalid;
-        return false;
-    }
-    unsigned ignored = 0;
-    const Unpacked u = Unpack(x, ignored);
     UInt128 magnitude = 0;
     if (u.exponent >= 127) {
         if (!(u.exponent == 127 && u.negative && u.significand == kIntegerBit)) {
@@ -456,4 +423,4 @@ Float80 RoundToIntegral(Float80 x, Rounding mode, unsigned &flags)
     return Float80::FromBits(u.negative, kBias + 63 - shift, magnitude << shift);
 }
 
-} // namespace core::f80
+} // namespace core

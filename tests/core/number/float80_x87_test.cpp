@@ -3,8 +3,8 @@
 // values, on random operands of every class. KMITAVKA_FLOAT80_PAIRS sets the number of operand
 // pairs per operation (default 200000); a long run sets it to 100000000 or more.
 
-#include "core/extended.h"
-#include "core/float80.h"
+#include "core/number/checked.h"
+#include "core/number/float80.h"
 #include "tests/support/float80_sample.h"
 #include "tests/support/x87_arithmetic.h"
 
@@ -21,8 +21,9 @@
 #include <string>
 
 using core::Float80;
+using core::Int128;
+using core::UInt128;
 using testing_support::Float80Sampler;
-namespace f80 = core::f80;
 
 namespace {
 
@@ -32,13 +33,13 @@ std::uint64_t Pairs()
     return text ? std::strtoull(text, nullptr, 10) : 200000;
 }
 
+using oracle::ClearX87Flags;
 using oracle::Hex;
 using oracle::Name;
 using oracle::Native;
 using oracle::Op;
 using oracle::Software;
 using oracle::X87Flags;
-constexpr unsigned kReported = oracle::kReportedFlags;
 
 // Compares one operation on `pairs` random operand pairs; stops at the first few differences.
 void CompareOperation(Op op, std::uint64_t seed, bool noncanonical = false)
@@ -60,11 +61,11 @@ void CompareOperation(Op op, std::uint64_t seed, bool noncanonical = false)
         unsigned nativeFlags = 0, softFlags = 0;
         const Float80 expected = Native(op, x, y, nativeFlags);
         const Float80 got = Software(op, x, y, softFlags);
-        if (!SameBits(expected, got) || nativeFlags != (softFlags & kReported)) {
+        if (!SameBits(expected, got) || nativeFlags != softFlags) {
             ++failures;
             ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": x87 " << Hex(expected)
                           << " flags " << nativeFlags << ", software " << Hex(got) << " flags "
-                          << (softFlags & kReported);
+                          << softFlags;
         }
     }
 }
@@ -113,10 +114,10 @@ TEST(Float80AgainstX87, BoundaryCases)
                 unsigned nativeFlags = 0, softFlags = 0;
                 const Float80 expected = Native(op, x, y, nativeFlags);
                 const Float80 got = Software(op, x, y, softFlags);
-                EXPECT_TRUE(SameBits(expected, got) && nativeFlags == (softFlags & kReported))
+                EXPECT_TRUE(SameBits(expected, got) && nativeFlags == softFlags)
                     << Hex(x) << " " << Name(op) << " " << Hex(y) << ": x87 " << Hex(expected)
                     << " flags " << nativeFlags << ", software " << Hex(got) << " flags "
-                    << (softFlags & kReported);
+                    << softFlags;
             }
         }
     }
@@ -143,11 +144,11 @@ TEST(Float80AgainstX87, FaultsFollowTheX87Flags)
             unsigned flags = 0;
             const Float80 expected = Native(op, x, y, flags);
             std::optional<core::FloatFault::Kind> fault;
-            if (flags & core::f80::kInvalid)
+            if (flags & core::kInvalid)
                 fault = core::FloatFault::Kind::Invalid;
-            else if (flags & core::f80::kZeroDivide)
+            else if (flags & core::kZeroDivide)
                 fault = core::FloatFault::Kind::ZeroDivide;
-            else if (flags & core::f80::kOverflow)
+            else if (flags & core::kOverflow)
                 fault = core::FloatFault::Kind::Overflow;
             try {
                 const Float80 got = op == Op::Add   ? core::Add(x, y)
@@ -178,11 +179,11 @@ TEST(Float80AgainstX87, Compare)
         if (sample.Below(16) == 0)
             x = sample.Noncanonical();
         const long double a = oracle::ToLongDouble(x), b = oracle::ToLongDouble(y);
-        const f80::Order expected = std::isunordered(a, b) ? f80::Order::Unordered
-                                    : a < b                ? f80::Order::Less
-                                    : a == b               ? f80::Order::Equal
-                                                           : f80::Order::Greater;
-        if (f80::Compare(x, y) != expected) {
+        const core::Order expected = std::isunordered(a, b) ? core::Order::Unordered
+                                     : a < b                ? core::Order::Less
+                                     : a == b               ? core::Order::Equal
+                                                            : core::Order::Greater;
+        if (core::Compare(x, y) != expected) {
             ++failures;
             ADD_FAILURE() << Hex(x) << " vs " << Hex(y);
         }
@@ -197,24 +198,21 @@ TEST(Float80AgainstX87, FromIntegers)
         auto i = static_cast<std::int64_t>(sample.Next() >> sample.Below(64));
         if (sample.Below(2) == 0)
             i = -i;
-        if (!SameBits(f80::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i)))) {
+        if (!SameBits(core::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i)))) {
             ++failures;
             ADD_FAILURE() << i;
         }
-        __extension__ typedef __int128 Int128;
-        __extension__ typedef unsigned __int128 UInt128;
         auto w = static_cast<Int128>(((UInt128{sample.Next()} << 64) | sample.Next()) >>
                                      sample.Below(128));
         if (sample.Below(2) == 0)
             w = -w;
         unsigned flags = 0;
         volatile Int128 wv = w;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        ClearX87Flags();
         volatile long double native = static_cast<long double>(wv);
-        const unsigned nativeFlags = X87Flags() & f80::kInexact;
-        const Float80 got = f80::FromInt128(w, flags);
-        if (!SameBits(got, oracle::FromLongDouble(native)) ||
-            nativeFlags != (flags & f80::kInexact)) {
+        const unsigned nativeFlags = X87Flags();
+        const Float80 got = core::FromInt128(w, flags);
+        if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != flags) {
             ++failures;
             ADD_FAILURE() << "128-bit " << static_cast<double>(w) << ": " << Hex(got);
         }
@@ -238,20 +236,19 @@ TEST(Float80AgainstX87, ToInt64TruncAndRound)
                 sample.Below(2) == 0, 0x3FFF + static_cast<int>(sample.Below(64)),
                 (sample.Significand() & ~(~std::uint64_t{0} >> 1 >> sample.Below(63))) |
                     (std::uint64_t{1} << 62 >> sample.Below(62)));
-        for (const auto mode : {f80::Rounding::TowardZero, f80::Rounding::NearestEven}) {
-            const int cmode = mode == f80::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST;
+        for (const auto mode : {core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+            const int cmode = mode == core::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST;
             volatile long double a = oracle::ToLongDouble(x);
             std::fesetround(cmode);
-            std::feclearexcept(FE_ALL_EXCEPT);
+            ClearX87Flags();
             const long long native = llrintl(a);
-            const unsigned nativeFlags = X87Flags() & (f80::kInvalid | f80::kInexact);
+            const unsigned nativeFlags = X87Flags();
             std::fesetround(FE_TONEAREST);
             std::int64_t got = 0;
             unsigned flags = 0;
-            const bool ok = f80::ToInt64(x, mode, got, flags);
-            const bool nativeOk = (nativeFlags & f80::kInvalid) == 0;
-            if (ok != nativeOk || (ok && got != native) ||
-                nativeFlags != (flags & (f80::kInvalid | f80::kInexact))) {
+            const bool ok = core::ToInt64(x, mode, got, flags);
+            const bool nativeOk = (nativeFlags & core::kInvalid) == 0;
+            if (ok != nativeOk || (ok && got != native) || nativeFlags != flags) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << (cmode == FE_TONEAREST ? " round " : " trunc ") << native
                               << " vs " << got;
@@ -271,24 +268,22 @@ TEST(Float80AgainstX87, RoundToIntegralAndTruncTo128)
                                   0x3FFF - 3 + static_cast<int>(sample.Below(140)),
                                   sample.Significand());
         const long double a = oracle::ToLongDouble(x);
-        unsigned flags = 0;
-        const struct {
-            f80::Rounding mode;
-            long double native;
-        } cases[] = {{f80::Rounding::Up, ceill(a)},
-                     {f80::Rounding::TowardZero, truncl(a)},
-                     {f80::Rounding::NearestEven, nearbyintl(a)}};
-        for (const auto &c : cases) {
-            const Float80 got = f80::RoundToIntegral(x, c.mode, flags);
-            if (!SameBits(got, oracle::FromLongDouble(c.native))) {
+        for (const auto mode :
+             {core::Rounding::Up, core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+            unsigned nativeFlags = 0, flags = 0;
+            const long double native = oracle::X87RoundToIntegral(a, mode, nativeFlags);
+            const Float80 got = core::RoundToIntegral(x, mode, flags);
+            if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != flags) {
                 ++failures;
-                ADD_FAILURE() << Hex(x) << " to integral " << int(c.mode) << ": " << Hex(got);
+                ADD_FAILURE() << Hex(x) << " to integral " << int(mode) << ": x87 "
+                              << Hex(oracle::FromLongDouble(native)) << " flags " << nativeFlags
+                              << ", software " << Hex(got) << " flags " << flags;
             }
         }
         if (std::isfinite(a) && std::fabs(a) < 0x1p127L) {
-            __extension__ typedef __int128 Int128;
             Int128 got = 0;
-            const bool ok = f80::TruncToInt128(x, got, flags);
+            unsigned flags = 0;
+            const bool ok = core::TruncToInt128(x, got, flags);
             if (!ok || got != static_cast<Int128>(a)) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << " to 128 bits";

@@ -9,9 +9,9 @@
 //   NaN:       exponent 32767, integer bit set, fraction not 0 (quiet when bit 62 is set)
 // The layout matches the x87 unit's little-endian memory image of a long double on x86.
 //
-// The operations in namespace core::f80 compute in this format in software, in plain integer
-// arithmetic, and give on every processor the bits that an x87 unit gives with precision control
-// at 64 bits, rounding to nearest with ties to even and every exception masked:
+// The operations below compute in this format in software, in plain integer arithmetic, and give
+// on every processor the bits that an x87 unit gives with precision control at 64 bits, rounding
+// to nearest with ties to even and every exception masked:
 //   - results rounded once, correctly, with gradual underflow to denormals;
 //   - an invalid operation gives the "real indefinite" NaN (sign set, significand
 //     0xC000000000000000);
@@ -24,29 +24,38 @@
 // 80387: the result is the real indefinite NaN with the invalid flag. Pseudo-denormals (exponent
 // 0 with the integer bit set) are read, as there, as the value they denote. Results are always
 // canonical encodings.
-// Each operation reports the x87 exception flags it raised (the status word's bit values) in
-// `flags`, OR-ed into what is there.
+// Each operation that takes `flags` reports the x87 exception flags it raised (the status word's
+// bit values, below), OR-ed into what is there, as the x87 raises them: the denormal flag for a
+// denormal (or pseudo-denormal) operand, except where a NaN operand, an invalid operation or a
+// division by zero decides the result, which come first in the x87's order of exceptions.
 
 #include <bit>
 #include <cstdint>
 
 namespace core {
 
+// Signed and unsigned 128-bit integers.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
 struct Float80 {
     std::uint64_t significand = 0;
     std::uint16_t signExponent = 0; // bit 15: sign; bits 0-14: biased exponent
 
     static constexpr int kBias = 16383;
-    static constexpr std::uint16_t kMaxExponent = 0x7FFF;
+    static constexpr std::uint16_t kSignBit = 0x8000;
+    // The biased exponent's field, and its value for infinities and NaNs.
+    static constexpr std::uint16_t kExponentMask = 0x7FFF;
+    static constexpr int kMaxFiniteExponent = kExponentMask - 1;
     static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
-    constexpr bool negative() const { return (signExponent & 0x8000) != 0; }
-    constexpr int biasedExponent() const { return signExponent & 0x7FFF; }
+    constexpr bool negative() const { return (signExponent & kSignBit) != 0; }
+    constexpr int biasedExponent() const { return signExponent & kExponentMask; }
 
     static constexpr Float80 FromBits(bool negative, int biasedExponent, std::uint64_t significand)
     {
-        return Float80{significand, static_cast<std::uint16_t>((negative ? 0x8000 : 0) |
-                                                               (biasedExponent & 0x7FFF))};
+        return Float80{significand, static_cast<std::uint16_t>((negative ? kSignBit : 0) |
+                                                               (biasedExponent & kExponentMask))};
     }
 
     // Bitwise identity, not numeric equality (+0 and -0 differ, a NaN equals its own bits).
@@ -56,41 +65,35 @@ struct Float80 {
     }
 };
 
-namespace f80 {
-
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
-
 // Exception flags, with the bit values of the x87 status word.
 inline constexpr unsigned kInvalid = 0x01;
-inline constexpr unsigned kDenormal = 0x02; // an operand was a denormal
+inline constexpr unsigned kDenormal = 0x02; // a denormal operand took part
 inline constexpr unsigned kZeroDivide = 0x04;
 inline constexpr unsigned kOverflow = 0x08;
 inline constexpr unsigned kUnderflow = 0x10; // a tiny result (after rounding) that is inexact
 inline constexpr unsigned kInexact = 0x20;
 
-inline constexpr Float80 kRealIndefinite = Float80::FromBits(true, 0x7FFF, 0xC000000000000000);
-
 constexpr bool IsNaN(Float80 x)
 {
-    return x.biasedExponent() == 0x7FFF && (x.significand << 1) != 0;
+    return x.biasedExponent() == Float80::kExponentMask && (x.significand << 1) != 0;
 }
 constexpr bool IsInfinite(Float80 x)
 {
-    return x.biasedExponent() == 0x7FFF && x.significand == Float80::kIntegerBit;
+    return x.biasedExponent() == Float80::kExponentMask && x.significand == Float80::kIntegerBit;
 }
-constexpr bool IsFinite(Float80 x) { return x.biasedExponent() != 0x7FFF; }
+constexpr bool IsFinite(Float80 x) { return x.biasedExponent() != Float80::kExponentMask; }
 constexpr bool IsZero(Float80 x) { return x.biasedExponent() == 0 && x.significand == 0; }
 
 // The sign flipped, NaNs included (the x87's FCHS); raises nothing.
 constexpr Float80 Negate(Float80 x)
 {
-    return Float80{x.significand, static_cast<std::uint16_t>(x.signExponent ^ 0x8000)};
+    return Float80{x.significand, static_cast<std::uint16_t>(x.signExponent ^ Float80::kSignBit)};
 }
 // The sign cleared (FABS).
 constexpr Float80 Abs(Float80 x)
 {
-    return Float80{x.significand, static_cast<std::uint16_t>(x.signExponent & 0x7FFF)};
+    return Float80{x.significand,
+                   static_cast<std::uint16_t>(x.signExponent & Float80::kExponentMask)};
 }
 
 Float80 Add(Float80 x, Float80 y, unsigned &flags);
@@ -133,5 +136,4 @@ bool TruncToInt128(Float80 x, Int128 &out, unsigned &flags);
 // zeros unchanged, NaNs as in the arithmetic, -0 for a negative value that rounds to 0.
 Float80 RoundToIntegral(Float80 x, Rounding mode, unsigned &flags);
 
-} // namespace f80
 } // namespace core

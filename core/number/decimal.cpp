@@ -1,4 +1,6 @@
-#include "core/decimal.h"
+#include "core/number/decimal.h"
+
+#include "core/number/primitives.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,14 +25,13 @@
 namespace core {
 namespace {
 
-__extension__ typedef unsigned __int128 U128;
 using Limb = std::uint64_t;
 
 constexpr std::size_t kMaxSignificantDigits = 11520;
 constexpr std::int64_t kExponentLimit = 1'000'000'000'000'000; // saturation of the exponent text
 constexpr std::int64_t kLargestDecade = 4932;   // 10^4933 is beyond the largest finite number
 constexpr std::int64_t kSmallestDecade = -4951; // below 10^-4951 is below half the least denormal
-constexpr int kMaxBiased = 0x7FFE;
+constexpr int kMaxBiased = Float80::kMaxFiniteExponent;
 constexpr int kHalfwayScale = 16447; // a halfway point is (2 s + 1) * 2^(max(biased, 1) - 16447)
 
 constexpr Limb kPow10[20] = {1ULL,
@@ -66,11 +67,7 @@ constexpr Limb kPow5Max = Pow5(kMaxSmallPow5);
 
 int Width(Limb x) { return static_cast<int>(std::bit_width(x)); }
 
-int BitLength(U128 x)
-{
-    const auto hi = static_cast<Limb>(x >> 64);
-    return hi != 0 ? 64 + Width(hi) : Width(static_cast<Limb>(x));
-}
+using primitives::BitLength;
 
 // A finite, non-negative 80-bit number during the search.
 struct Candidate {
@@ -80,20 +77,20 @@ struct Candidate {
 
 // Rounds (m + f) * 2^e2 to nearest, ties to even, where 0 < f < 1 if sticky and f = 0 otherwise;
 // m is not 0. Nothing when the result is beyond the finite range.
-std::optional<Candidate> Round(U128 m, std::int64_t e2, bool sticky)
+std::optional<Candidate> Round(UInt128 m, std::int64_t e2, bool sticky)
 {
     const int length = BitLength(m);
     const std::int64_t biased = length - 1 + e2 + Float80::kBias;
     const std::int64_t keep = biased >= 1 ? 64 : 63 + biased; // significand bits of the result
     if (keep < 0)
         return Candidate{}; // below half the least denormal
-    U128 significand = 0;
+    UInt128 significand = 0;
     if (length <= keep) {
         significand = m << (keep - length);
     } else {
         const auto drop = static_cast<int>(length - keep); // 1..128
         significand = drop >= 128 ? 0 : m >> drop;
-        const U128 half = U128{1} << (drop - 1);
+        const UInt128 half = UInt128{1} << (drop - 1);
         const bool above = (m & half) != 0;
         const bool rest = (m & (half - 1)) != 0 || sticky;
         if (above && (rest || (significand & 1) != 0))
@@ -132,7 +129,7 @@ public:
     {
         Limb carry = addend;
         for (Limb &limb : limbs) {
-            const U128 t = static_cast<U128>(limb) * factor + carry;
+            const UInt128 t = static_cast<UInt128>(limb) * factor + carry;
             limb = static_cast<Limb>(t);
             carry = static_cast<Limb>(t >> 64);
         }
@@ -178,7 +175,7 @@ public:
     }
 };
 
-Big FromWide(U128 x)
+Big FromWide(UInt128 x)
 {
     Big b;
     b.limbs = {static_cast<Limb>(x), static_cast<Limb>(x >> 64)};
@@ -208,7 +205,7 @@ Big ShiftLeft(const Big &a, std::int64_t bits)
     return r;
 }
 
-Big MulWide(const Big &a, U128 n)
+Big MulWide(const Big &a, UInt128 n)
 {
     const Limb parts[2] = {static_cast<Limb>(n), static_cast<Limb>(n >> 64)};
     Big r;
@@ -216,7 +213,7 @@ Big MulWide(const Big &a, U128 n)
     for (std::size_t j = 0; j < 2; ++j) {
         Limb carry = 0;
         for (std::size_t i = 0; i < a.limbs.size(); ++i) {
-            const U128 t = static_cast<U128>(a.limbs[i]) * parts[j] + r.limbs[i + j] + carry;
+            const UInt128 t = static_cast<UInt128>(a.limbs[i]) * parts[j] + r.limbs[i + j] + carry;
             r.limbs[i + j] = static_cast<Limb>(t);
             carry = static_cast<Limb>(t >> 64);
         }
@@ -252,7 +249,7 @@ int CompareShifted(const Big &a, std::int64_t sa, const Big &b, std::int64_t sb)
 // The leading 128 bits of a (not 0): a = (m + f) * 2^e with the top bit of m set, 0 <= f < 1,
 // sticky when f is not 0.
 struct Leading {
-    U128 m = 0;
+    UInt128 m = 0;
     std::int64_t e = 0;
     bool sticky = false;
 };
@@ -261,12 +258,13 @@ Leading LeadingBits(const Big &a)
 {
     const std::int64_t length = a.BitLength();
     if (length <= 128) {
-        const U128 whole = static_cast<U128>(a.BitsAt(0)) | static_cast<U128>(a.BitsAt(64)) << 64;
+        const UInt128 whole = static_cast<UInt128>(a.BitsAt(0)) | static_cast<UInt128>(a.BitsAt(64))
+                                                                      << 64;
         return {whole << (128 - length), length - 128, false};
     }
     const std::int64_t low = length - 128;
-    return {static_cast<U128>(a.BitsAt(low)) | static_cast<U128>(a.BitsAt(low + 64)) << 64, low,
-            a.AnyBitBelow(low)};
+    return {static_cast<UInt128>(a.BitsAt(low)) | static_cast<UInt128>(a.BitsAt(low + 64)) << 64,
+            low, a.AnyBitBelow(low)};
 }
 
 bool IsZero(Candidate c) { return c.biased == 0 && c.significand == 0; }
@@ -316,13 +314,13 @@ public:
             return Round(d.m, d.e + q_, d.sticky);
         const Leading p = LeadingBits(pow5_);
         const auto divisor = static_cast<Limb>(p.m >> 64); // the top 64 bits, top bit set
-        const U128 quotient = d.m / divisor;
+        const UInt128 quotient = d.m / divisor;
         const bool remainder = d.m % divisor != 0;
         return Round(quotient, d.e - (p.e + 64) + q_, remainder || d.sticky);
     }
 
     // Sign of value - n * 2^f.
-    int CompareWith(U128 n, std::int64_t f) const
+    int CompareWith(UInt128 n, std::int64_t f) const
     {
         if (q_ >= 0)
             return CompareShifted(scaled_, q_, FromWide(n), f);
@@ -332,7 +330,7 @@ public:
     // Sign of value - (the halfway point between c and the next number up).
     int CompareWithHalfwayAbove(Candidate c) const
     {
-        return CompareWith(2 * static_cast<U128>(c.significand) + 1,
+        return CompareWith(2 * static_cast<UInt128>(c.significand) + 1,
                            std::max(c.biased, 1) - kHalfwayScale);
     }
 
@@ -435,10 +433,10 @@ std::optional<Float80> DecimalToFloat80(bool negative, std::string_view integerD
         for (std::size_t i = first; i <= last; ++i)
             d = d * 10 + digitAt(i);
         if (q >= 0) {
-            result = Round(static_cast<U128>(d) * Pow5(static_cast<int>(q)), q, false);
+            result = Round(static_cast<UInt128>(d) * Pow5(static_cast<int>(q)), q, false);
         } else {
             const int shift = 64 + std::countl_zero(d); // d * 2^shift has its top bit at 127
-            const U128 n = static_cast<U128>(d) << shift;
+            const UInt128 n = static_cast<UInt128>(d) << shift;
             const Limb divisor = Pow5(static_cast<int>(-q));
             result = Round(n / divisor, q - shift, n % divisor != 0);
         }

@@ -2,8 +2,8 @@
 // range, gradual underflow, infinities and the NaN rules, the conversions. On x86 each row is
 // also checked against the x87 unit, so the table itself cannot be wrong.
 
-#include "core/float80.h"
-#include "tests/support/x87_oracle.h"
+#include "core/number/float80.h"
+#include "tests/support/x87_arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#if KMITAVKA_HAS_X87
-#include <cfenv>
-#endif
-
 using core::Float80;
-namespace f80 = core::f80;
+using core::Int128;
 
 namespace {
 
@@ -47,16 +43,16 @@ constexpr Float80 kInfinity = Bits(0x7FFF, 0x8000000000000000);
 constexpr Float80 kMinusInfinity = Bits(0xFFFF, 0x8000000000000000);
 constexpr Float80 kIndefinite = Bits(0xFFFF, 0xC000000000000000);
 
-enum class Op { Add, Sub, Mul, Div };
+using oracle::Op;
 
-constexpr unsigned I = f80::kInvalid, Z = f80::kZeroDivide, O = f80::kOverflow, U = f80::kUnderflow,
-                   P = f80::kInexact;
+constexpr unsigned I = core::kInvalid, D = core::kDenormal, Z = core::kZeroDivide,
+                   O = core::kOverflow, U = core::kUnderflow, P = core::kInexact;
 
 struct Case {
     const char *what;
     Op op;
     Float80 x, y, result;
-    unsigned flags; // without the denormal flag
+    unsigned flags;
 };
 
 const Case kCases[] = {
@@ -87,7 +83,8 @@ const Case kCases[] = {
     {"3 / 2 is exact", Op::Div, kThree, kTwo, kOneAndHalf, 0},
     {"1 / 0 divides by zero", Op::Div, kOne, kZero, kInfinity, Z},
     {"-1 / +0 is -infinity", Op::Div, Bits(0xBFFF, 0x8000000000000000), kZero, kMinusInfinity, Z},
-    {"a denormal / 0 divides by zero", Op::Div, kDenormMin, kMinusZero, kMinusInfinity, Z},
+    {"a denormal / 0 divides by zero, before the denormal operand counts", Op::Div, kDenormMin,
+     kMinusZero, kMinusInfinity, Z},
     {"0 / 0 is invalid", Op::Div, kZero, kZero, kIndefinite, I},
     {"infinity / infinity is invalid", Op::Div, kInfinity, kMinusInfinity, kIndefinite, I},
     {"infinity - infinity is invalid", Op::Sub, kInfinity, kInfinity, kIndefinite, I},
@@ -97,18 +94,18 @@ const Case kCases[] = {
     {"the smallest normal halved is an exact denormal", Op::Mul, kMinNormal, kHalf,
      Bits(0, 0x4000000000000000), 0},
     {"half the smallest denormal is a tie, to the even 0", Op::Mul, kDenormMin, kHalf, kZero,
-     U | P},
+     D | U | P},
     {"one and a half smallest denormals is a tie, to the even 2", Op::Mul, kDenormMin, kOneAndHalf,
-     Bits(0, 2), U | P},
+     Bits(0, 2), D | U | P},
     {"just below the smallest normal before rounding, not tiny after it", Op::Mul,
      Bits(0x0001, 0x8000000000000001), Bits(0x3FFE, 0xFFFFFFFFFFFFFFFE), kMinNormal, P},
     {"the smallest normal less 2^-64 of itself is tiny", Op::Mul, kMinNormal,
      Bits(0x3FFE, 0xFFFFFFFFFFFFFFFF), kMinNormal, U | P},
-    {"denormals add exactly", Op::Add, Bits(0, 0x7FFFFFFFFFFFFFFF), kDenormMin, kMinNormal, 0},
+    {"denormals add exactly", Op::Add, Bits(0, 0x7FFFFFFFFFFFFFFF), kDenormMin, kMinNormal, D},
     {"a tiny quotient, a tie to the even 0", Op::Div, kMinNormal, Bits(0x403F, 0x8000000000000000),
      kZero, U | P},
     {"a denormal divided into the normal range", Op::Div, Bits(0, 0x0000000663278E62),
-     Bits(0x3FBC, 0xBCE5086492111AEB), Bits(0x0027, 0x8A80C2F6DC44A207), P},
+     Bits(0x3FBC, 0xBCE5086492111AEB), Bits(0x0027, 0x8A80C2F6DC44A207), D | P},
     {"a quiet NaN passes", Op::Add, Bits(0x7FFF, 0xC000000000000005), kOne,
      Bits(0x7FFF, 0xC000000000000005), 0},
     {"a signalling NaN is quieted and invalid", Op::Mul, kOne, Bits(0xFFFF, 0x8000000000000005),
@@ -122,41 +119,25 @@ const Case kCases[] = {
     {"a subtraction keeps the NaN's sign", Op::Sub, kOne, Bits(0x7FFF, 0xC000000000000007),
      Bits(0x7FFF, 0xC000000000000007), 0},
     {"a pseudo-denormal is the value it denotes", Op::Mul, Bits(0, 0x8000000000000000), kOne,
-     kMinNormal, 0},
+     kMinNormal, D},
     {"an unnormal is an invalid operand", Op::Add, Bits(0x3FFF, 0x4000000000000000), kOne,
      kIndefinite, I},
     {"a pseudo-infinity is an invalid operand", Op::Mul, Bits(0x7FFF, 0), kOne, kIndefinite, I},
 };
-
-Float80 Apply(Op op, Float80 x, Float80 y, unsigned &flags)
-{
-    switch (op) {
-    case Op::Add: return f80::Add(x, y, flags);
-    case Op::Sub: return f80::Sub(x, y, flags);
-    case Op::Mul: return f80::Mul(x, y, flags);
-    case Op::Div: return f80::Div(x, y, flags);
-    }
-    return {};
-}
 
 TEST(Float80, KnownResultsAndFlags)
 {
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.what);
         unsigned flags = 0;
-        const Float80 r = Apply(c.op, c.x, c.y, flags);
+        const Float80 r = oracle::Software(c.op, c.x, c.y, flags);
         EXPECT_TRUE(SameBits(r, c.result)) << Hex(r) << ", expected " << Hex(c.result);
-        EXPECT_EQ(flags & ~f80::kDenormal, c.flags);
+        EXPECT_EQ(flags, c.flags);
 #if KMITAVKA_HAS_X87
-        volatile long double a = oracle::ToLongDouble(c.x), b = oracle::ToLongDouble(c.y);
-        volatile long double native = 0;
-        switch (c.op) {
-        case Op::Add: native = a + b; break;
-        case Op::Sub: native = a - b; break;
-        case Op::Mul: native = a * b; break;
-        case Op::Div: native = a / b; break;
-        }
-        EXPECT_TRUE(SameBits(oracle::FromLongDouble(native), c.result)) << "the x87 disagrees";
+        unsigned nativeFlags = 0;
+        const Float80 native = oracle::Native(c.op, c.x, c.y, nativeFlags);
+        EXPECT_TRUE(SameBits(native, c.result)) << "the x87 disagrees";
+        EXPECT_EQ(nativeFlags, c.flags) << "the x87 disagrees";
 #endif
     }
 }
@@ -164,10 +145,10 @@ TEST(Float80, KnownResultsAndFlags)
 TEST(Float80, DenormalOperandsAreFlagged)
 {
     unsigned flags = 0;
-    f80::Add(kDenormMin, kOne, flags);
-    EXPECT_EQ(flags, f80::kDenormal | f80::kInexact);
+    core::Add(kDenormMin, kOne, flags);
+    EXPECT_EQ(flags, core::kDenormal | core::kInexact);
     flags = 0;
-    f80::Mul(kOne, kTwo, flags);
+    core::Mul(kOne, kTwo, flags);
     EXPECT_EQ(flags, 0u);
 }
 
@@ -175,37 +156,36 @@ TEST(Float80, ComparisonsOrderByValue)
 {
     const struct {
         Float80 x, y;
-        f80::Order order;
+        core::Order order;
     } cases[] = {
-        {kZero, kMinusZero, f80::Order::Equal},
-        {kOne, kTwo, f80::Order::Less},
-        {Bits(0xBFFF, 0x8000000000000000), kMinusZero, f80::Order::Less},
-        {kDenormMin, kZero, f80::Order::Greater},
-        {Bits(0x8000, 1), kDenormMin, f80::Order::Less},
-        {Bits(0x8000, 2), Bits(0x8000, 1), f80::Order::Less},
-        {kMax, kInfinity, f80::Order::Less},
-        {kMinusInfinity, Bits(0xFFFE, 0xFFFFFFFFFFFFFFFF), f80::Order::Less},
-        {kInfinity, kInfinity, f80::Order::Equal},
-        {kIndefinite, kIndefinite, f80::Order::Unordered},
-        {kOne, Bits(0x7FFF, 0x8000000000000001), f80::Order::Unordered},
-        {Bits(0, 0x8000000000000000), kMinNormal, f80::Order::Equal},    // pseudo-denormal
-        {Bits(0x3FFF, 0x4000000000000000), kOne, f80::Order::Unordered}, // unnormal
+        {kZero, kMinusZero, core::Order::Equal},
+        {kOne, kTwo, core::Order::Less},
+        {Bits(0xBFFF, 0x8000000000000000), kMinusZero, core::Order::Less},
+        {kDenormMin, kZero, core::Order::Greater},
+        {Bits(0x8000, 1), kDenormMin, core::Order::Less},
+        {Bits(0x8000, 2), Bits(0x8000, 1), core::Order::Less},
+        {kMax, kInfinity, core::Order::Less},
+        {kMinusInfinity, Bits(0xFFFE, 0xFFFFFFFFFFFFFFFF), core::Order::Less},
+        {kInfinity, kInfinity, core::Order::Equal},
+        {kIndefinite, kIndefinite, core::Order::Unordered},
+        {kOne, Bits(0x7FFF, 0x8000000000000001), core::Order::Unordered},
+        {Bits(0, 0x8000000000000000), kMinNormal, core::Order::Equal},    // pseudo-denormal
+        {Bits(0x3FFF, 0x4000000000000000), kOne, core::Order::Unordered}, // unnormal
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(Hex(c.x) + " " + Hex(c.y));
-        EXPECT_EQ(f80::Compare(c.x, c.y), c.order);
+        EXPECT_EQ(core::Compare(c.x, c.y), c.order);
     }
 }
 
 TEST(Float80, IntegerConversions)
 {
-    EXPECT_TRUE(SameBits(f80::FromInt64(0), kZero));
-    EXPECT_TRUE(SameBits(f80::FromInt64(3), kThree));
-    EXPECT_TRUE(SameBits(f80::FromInt64(INT64_MIN), Bits(0xC03E, 0x8000000000000000)));
-    EXPECT_TRUE(SameBits(f80::FromInt64(INT64_MAX), Bits(0x403D, 0xFFFFFFFFFFFFFFFE)));
-    EXPECT_TRUE(SameBits(f80::FromInt64(-1), Bits(0xBFFF, 0x8000000000000000)));
+    EXPECT_TRUE(SameBits(core::FromInt64(0), kZero));
+    EXPECT_TRUE(SameBits(core::FromInt64(3), kThree));
+    EXPECT_TRUE(SameBits(core::FromInt64(INT64_MIN), Bits(0xC03E, 0x8000000000000000)));
+    EXPECT_TRUE(SameBits(core::FromInt64(INT64_MAX), Bits(0x403D, 0xFFFFFFFFFFFFFFFE)));
+    EXPECT_TRUE(SameBits(core::FromInt64(-1), Bits(0xBFFF, 0x8000000000000000)));
 
-    __extension__ typedef __int128 Int128;
     const Int128 twoTo64 = Int128{1} << 64;
     const struct {
         Int128 in;
@@ -220,38 +200,38 @@ TEST(Float80, IntegerConversions)
     };
     for (const auto &c : wide) {
         unsigned flags = 0;
-        const Float80 r = f80::FromInt128(c.in, flags);
+        const Float80 r = core::FromInt128(c.in, flags);
         EXPECT_TRUE(SameBits(r, c.out)) << Hex(r);
         EXPECT_EQ(flags, c.flags);
     }
 
     const struct {
         Float80 in;
-        f80::Rounding mode;
+        core::Rounding mode;
         bool fits;
         std::int64_t out;
     } toInt[] = {
-        {kOneAndHalf, f80::Rounding::NearestEven, true, 2},
-        {kOneAndHalf, f80::Rounding::TowardZero, true, 1},
-        {kOneAndHalf, f80::Rounding::Up, true, 2},
-        {Bits(0xBFFF, 0xC000000000000000), f80::Rounding::Up, true, -1},
-        {kHalf, f80::Rounding::NearestEven, true, 0},
-        {kDenormMin, f80::Rounding::Up, true, 1},
-        {Bits(0xC03E, 0x8000000000000000), f80::Rounding::NearestEven, true, INT64_MIN},
-        {Bits(0x403E, 0x8000000000000000), f80::Rounding::TowardZero, false, 0},
-        {Bits(0xC03E, 0x8000000000000001), f80::Rounding::TowardZero, false, 0},
-        {kInfinity, f80::Rounding::TowardZero, false, 0},
-        {kIndefinite, f80::Rounding::NearestEven, false, 0},
+        {kOneAndHalf, core::Rounding::NearestEven, true, 2},
+        {kOneAndHalf, core::Rounding::TowardZero, true, 1},
+        {kOneAndHalf, core::Rounding::Up, true, 2},
+        {Bits(0xBFFF, 0xC000000000000000), core::Rounding::Up, true, -1},
+        {kHalf, core::Rounding::NearestEven, true, 0},
+        {kDenormMin, core::Rounding::Up, true, 1},
+        {Bits(0xC03E, 0x8000000000000000), core::Rounding::NearestEven, true, INT64_MIN},
+        {Bits(0x403E, 0x8000000000000000), core::Rounding::TowardZero, false, 0},
+        {Bits(0xC03E, 0x8000000000000001), core::Rounding::TowardZero, false, 0},
+        {kInfinity, core::Rounding::TowardZero, false, 0},
+        {kIndefinite, core::Rounding::NearestEven, false, 0},
     };
     for (const auto &c : toInt) {
         SCOPED_TRACE(Hex(c.in));
         std::int64_t out = 0;
         unsigned flags = 0;
-        EXPECT_EQ(f80::ToInt64(c.in, c.mode, out, flags), c.fits);
+        EXPECT_EQ(core::ToInt64(c.in, c.mode, out, flags), c.fits);
         if (c.fits)
             EXPECT_EQ(out, c.out);
         else
-            EXPECT_EQ(flags, f80::kInvalid);
+            EXPECT_EQ(flags, core::kInvalid);
     }
 }
 
@@ -259,29 +239,28 @@ TEST(Float80, RoundingToIntegralValues)
 {
     const struct {
         Float80 in;
-        f80::Rounding mode;
+        core::Rounding mode;
         Float80 out;
     } cases[] = {
-        {Bits(0xBFFE, 0x8000000000000000), f80::Rounding::Up, kMinusZero}, // ceil(-0.5) = -0
-        {kHalf, f80::Rounding::Up, kOne},
-        {kOneAndHalf, f80::Rounding::NearestEven, kTwo},
-        {Bits(0x4000, 0xA000000000000000), f80::Rounding::NearestEven, kTwo}, // 2.5
-        {Bits(0x4045, 0xC000000000000001), f80::Rounding::Up, Bits(0x4045, 0xC000000000000001)},
-        {kMinusInfinity, f80::Rounding::Up, kMinusInfinity},
+        {Bits(0xBFFE, 0x8000000000000000), core::Rounding::Up, kMinusZero}, // ceil(-0.5) = -0
+        {kHalf, core::Rounding::Up, kOne},
+        {kOneAndHalf, core::Rounding::NearestEven, kTwo},
+        {Bits(0x4000, 0xA000000000000000), core::Rounding::NearestEven, kTwo}, // 2.5
+        {Bits(0x4045, 0xC000000000000001), core::Rounding::Up, Bits(0x4045, 0xC000000000000001)},
+        {kMinusInfinity, core::Rounding::Up, kMinusInfinity},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(Hex(c.in));
         unsigned flags = 0;
-        EXPECT_TRUE(SameBits(f80::RoundToIntegral(c.in, c.mode, flags), c.out));
+        EXPECT_TRUE(SameBits(core::RoundToIntegral(c.in, c.mode, flags), c.out));
     }
-    __extension__ typedef __int128 Int128;
     Int128 out = 0;
     unsigned flags = 0;
     EXPECT_TRUE(
-        f80::TruncToInt128(Bits(0xC045, 0xC000000000000001), out, flags)); // -(3*2^69 + 2^7)
+        core::TruncToInt128(Bits(0xC045, 0xC000000000000001), out, flags)); // -(3*2^69 + 2^7)
     EXPECT_TRUE(out == -((Int128{3} << 69) + 128));
-    EXPECT_FALSE(f80::TruncToInt128(Bits(0x407E, 0x8000000000000000), out, flags)); // 2^127
-    EXPECT_EQ(flags, f80::kInvalid);
+    EXPECT_FALSE(core::TruncToInt128(Bits(0x407E, 0x8000000000000000), out, flags)); // 2^127
+    EXPECT_EQ(flags, core::kInvalid);
 }
 
 } // namespace

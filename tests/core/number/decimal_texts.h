@@ -4,8 +4,8 @@
 // the exact decimal expansions of the halfway points between two neighbouring 80-bit numbers.
 // Shared by the tests and the long oracle run in bench/.
 
-#include "core/decimal.h"
-#include "core/float80.h"
+#include "core/number/decimal.h"
+#include "core/number/float80.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 namespace decimaltexts {
 
-__extension__ typedef unsigned __int128 U128;
+using U128 = core::UInt128;
 
 // A text of the grammar, kept in the parts that the conversion takes.
 struct Text {

@@ -2,7 +2,7 @@
 
 // Decimal text to the 80-bit extended format, correctly rounded, for texts of any length.
 
-#include "core/float80.h"
+#include "core/number/float80.h"
 
 #include <optional>
 #include <string_view>
