@@ -29,12 +29,13 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes);
 
 // Prints the picture on a page of the device (a printer, a PDF writer, or an image standing for
 // a page), at its top left: each raster pixel as one block of whole device pixels, without
-// smoothing and without lossy compression, so the picture stays sharp. The block's side is the whole number of device pixels
-// nearest to the picture's size on the screen (`shownSize`, in pixels of 96 dpi), fewer if the
-// picture would be wider than the page; only a page narrower than the raster itself scales it
-// down. Below the picture stands the description, wrapped to the picture's width, continued on
-// further pages of a printer or PDF writer when it does not fit. Returns false when the device
-// cannot be painted on (a printer that cannot start, a PDF file that cannot be written).
+// smoothing and without lossy compression, so the picture stays sharp. The block's side is the
+// whole number of device pixels nearest to the picture's size on the screen (`shownSize`, in pixels
+// of 96 dpi), fewer if the picture would be wider than the page; only a page narrower than the
+// raster itself scales it down. Below the picture stands the description, wrapped to the picture's
+// width, continued on further pages of a printer or PDF writer when it does not fit. Returns false
+// when the device cannot be painted on (a printer that cannot start, a PDF file that cannot be
+// written).
 bool PrintPicture(QPaintDevice &device, const QImage &raster, QSize shownSize,
                   const QString &description);
 

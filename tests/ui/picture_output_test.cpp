@@ -23,10 +23,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <QtEndian>
 
 #include <csignal>
 #include <functional>
@@ -91,8 +91,8 @@ QImage ImageInPdf(const QByteArray &pdf, QSize size)
     const QByteArray pixels = qUncompress(compressed);
     if (pixels.size() != rowBytes * size.height())
         return {};
-    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), size.width(),
-                  size.height(), rowBytes, QImage::Format_RGB888)
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData()), size.width(), size.height(),
+                  rowBytes, QImage::Format_RGB888)
         .copy();
 }
 
@@ -185,8 +185,8 @@ struct MenuCase {
     Request request;
     Focus focus;
     Pointer pointer;
-    bool pictureMenu; // else the focused field's own menu
-    bool atPointer;   // else at the picture's top left corner
+    bool pictureMenu;    // else the focused field's own menu
+    bool atPointer;      // else at the picture's top left corner
     bool hidden = false; // "Mazání" has hidden the picture
 };
 
@@ -461,7 +461,8 @@ void PrintTo(const FailedSaveCase &c, std::ostream *os) { *os << c.name; }
 class FailedSave : public KeepingThePicture,
                    public ::testing::WithParamInterface<FailedSaveCase> {};
 
-// While it lives, no file of this process can grow beyond `bytes` (a full disk, as writing sees it).
+// While it lives, no file of this process can grow beyond `bytes` (a full disk, as writing sees
+// it).
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -544,6 +545,32 @@ INSTANTIATE_TEST_SUITE_P(Places, FailedSave, ::testing::Values(
                    [](const QTemporaryDir &d) { return d.filePath("kmitavka.png"); }, true}),
     [](const auto &test) { return std::string(test.param.name); });
 // clang-format on
+
+// The box follows the file dialog at once, before the window that the dialog gave the keyboard back
+// to has become active again; after the box, the keyboard is back in the window all the same.
+TEST_F(KeepingThePicture, AfterTheFileDialogAndTheBoxOfAFailedSaveTheKeyboardIsBack)
+{
+    form1->AskSaveFileName = ownFileQuestion;
+    form1->Edit5->setFocus();
+    QStringList seen;
+    ModalWatcher watcher([&](QWidget *dialog) {
+        seen << (qobject_cast<QFileDialog *>(dialog) != nullptr   ? "file dialog"
+                 : qobject_cast<QMessageBox *>(dialog) != nullptr ? "box"
+                                                                  : "other");
+        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+            QWidget *name = files->focusWidget();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            TypeText(name, QStringLiteral("/proc/kmitavka.png"));
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            PressKey(dialog, Qt::Key_Return);
+        }
+    });
+    QTest::keyClick(form1->Edit5, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(seen, (QStringList{"file dialog", "box"}));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form1->Edit5);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Printing
@@ -692,9 +719,8 @@ TEST_P(KeysUnderADialog, NeverReachTheMainWindow)
     int dialogs = 0;
     ModalWatcher watcher([&](QWidget *dialog) {
         ++dialogs;
-        for (const QKeyCombination key :
-             {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P, Qt::SHIFT | Qt::Key_F10,
-              QKeyCombination(Qt::Key_Menu)}) {
+        for (const QKeyCombination key : {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P,
+                                          Qt::SHIFT | Qt::Key_F10, QKeyCombination(Qt::Key_Menu)}) {
             QWidget *target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
             QTest::keyClick(target, key.key(), key.keyboardModifiers());
             menuOpened = menuOpened || form1->PopupMenu1->isVisible();
