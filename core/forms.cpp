@@ -76,6 +76,12 @@ constexpr MenuItemDescription Form1Menu[] = {
     {.name = "Oprogramu1", .caption = "O programu"},
 };
 
+constexpr MenuItemDescription PictureMenu[] = {
+    {.name = "Kopirovatobrazek1", .caption = "Kopírovat obrázek"},
+    {.name = "Ulozitobrazekjako1", .caption = "Uložit obrázek jako…", .shortcut = "Ctrl+S"},
+    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P", .pageOnly = true},
+};
+
 // The about window's text, line by line; the blanks at the start and the end of a line are part
 // of it.
 constexpr std::string_view AboutLines[] = {
@@ -133,6 +139,8 @@ const FormDescription Form1Description = {
     .color = Themed(ThemeColor::Menu),
     .menuName = "MainMenu1",
     .menu = Form1Menu,
+    .pictureMenuName = "PopupMenu1",
+    .pictureMenu = PictureMenu,
     .controls = Form1Controls,
 };
 
@@ -165,6 +173,27 @@ const BoxDescription CloseQuestionDescription = {
     .text = "Opravdu chcete skončit?",
     .icon = BoxIcon::Question,
     .buttons = YesNoButtons,
+};
+
+const BoxDescription SaveFailedBoxDescription = {
+    .name = "saveFailedBox",
+    .text = "Obrázek se nepodařilo uložit do souboru „%1“.",
+    .icon = BoxIcon::Stop,
+    .buttons = OkButton,
+};
+
+const BoxDescription PrintFailedBoxDescription = {
+    .name = "printFailedBox",
+    .text = "Obrázek se nepodařilo vytisknout.",
+    .icon = BoxIcon::Stop,
+    .buttons = OkButton,
+};
+
+const PictureFileDescription PictureFile = {
+    .dialogCaption = "Uložit obrázek jako",
+    .filter = "Obrázek PNG (*.png)",
+    .fileName = "kmitavka.png",
+    .descriptionKey = "Description",
 };
 
 const ControlDescription *FormDescription::Find(std::string_view controlName) const

@@ -72,6 +72,12 @@ struct ControlDescription {
 struct MenuItemDescription {
     std::string_view name;    // "Oprogramu1"
     std::string_view caption; // "O programu"
+    // The key that gives the item's command from anywhere in the window, as Qt writes it
+    // ("Ctrl+S"); empty when there is none.
+    std::string_view shortcut;
+    // The item stands only in the page's menu; on the desktop its command is given by its key
+    // alone (printing goes through the platform's print dialog there).
+    bool pageOnly = false;
 };
 
 struct FormDescription {
@@ -84,6 +90,10 @@ struct FormDescription {
     FormFont font{11};                           // the window's font
     std::string_view menuName;                   // the menu bar, empty when the window has none
     std::span<const MenuItemDescription> menu;
+    // The picture's context menu (right click on the picture, the Menu key, Shift+F10), top to
+    // bottom; empty names when the window has none.
+    std::string_view pictureMenuName;
+    std::span<const MenuItemDescription> pictureMenu;
     std::span<const ControlDescription> controls; // in creation order, which is painting order
 
     // The control of that name, or nullptr.
@@ -102,7 +112,8 @@ struct ButtonDescription {
 };
 
 // A message box. An empty caption is the application's title; an empty text is given when the
-// box is shown (the message of a wrong input, of a fault).
+// box is shown (the message of a wrong input, of a fault). A "%1" in the text stands for the name
+// of the file the box is about, filled in when it is shown.
 struct BoxDescription {
     std::string_view name; // "messageBox", "stopBox", "confirmBox"
     std::string_view caption;
@@ -119,6 +130,21 @@ extern const FormDescription Form2Description;
 extern const BoxDescription MessageBoxDescription;
 extern const BoxDescription StopBoxDescription;
 extern const BoxDescription CloseQuestionDescription;
+
+// A failed save of the picture (the file's name for "%1"), and a failed print.
+extern const BoxDescription SaveFailedBoxDescription;
+extern const BoxDescription PrintFailedBoxDescription;
+
+// Keeping the picture in a file: the save dialog's caption and file type, the file name it
+// suggests (also the page's download), and the key of the PNG text that holds the picture's
+// description (what a screen reader says about the picture).
+struct PictureFileDescription {
+    std::string_view dialogCaption;
+    std::string_view filter; // as Qt writes a file dialog's filter: "Name (*.png)"
+    std::string_view fileName;
+    std::string_view descriptionKey;
+};
+extern const PictureFileDescription PictureFile;
 
 // The page's title and the application's on the page, where no executable names it.
 inline constexpr std::string_view ApplicationName = "Kmitavka";

@@ -3,25 +3,38 @@
 #include "ui/Unit2.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/picture_output.h"
 
 #include "core/forms.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -261,6 +274,7 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(Text(form.caption));
     CreateMenu();
     CreateControls();
+    CreatePictureMenu();
     DescribeToAssistiveTechnology();
     SetTabOrder();
     ConnectHandlers();
@@ -346,6 +360,38 @@ void TForm1::CreateControls()
     setCentralWidget(scroller_);
 }
 
+void TForm1::CreatePictureMenu()
+{
+    const core::FormDescription &form = core::Form1Description;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(Text(form.pictureMenuName));
+    for (const core::MenuItemDescription &item : form.pictureMenu) {
+        auto *action = new QAction(Text(item.caption), this);
+        action->setObjectName(Text(item.name));
+        if (!item.shortcut.empty())
+            action->setShortcut(QKeySequence(Text(item.shortcut), QKeySequence::PortableText));
+        addAction(action); // its key works anywhere in the window
+        if (!item.pageOnly)
+            PopupMenu1->addAction(action);
+    }
+    Kopirovatobrazek1 = findChild<QAction *>("Kopirovatobrazek1", Qt::FindDirectChildrenOnly);
+    Ulozitobrazekjako1 = findChild<QAction *>("Ulozitobrazekjako1", Qt::FindDirectChildrenOnly);
+    Vytisknout1 = findChild<QAction *>("Vytisknout1", Qt::FindDirectChildrenOnly);
+    Q_ASSERT(Kopirovatobrazek1 != nullptr && Ulozitobrazekjako1 != nullptr &&
+             Vytisknout1 != nullptr);
+
+    // Shift+F10 asks for a context menu as the Menu key does. Not every platform makes a request
+    // of the Menu key itself; where one does, that request comes first and its menu, once open,
+    // takes the key.
+    keyboardMenu_ = new QAction(this);
+    keyboardMenu_->setShortcuts(
+        {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    addAction(keyboardMenu_);
+
+    AskSaveFileName = [this](const QString &suggested) { return AskFileNameInDialog(suggested); };
+    AskPrinter = [this](QPrinter &printer) { return AskPrinterInDialog(printer); };
+}
+
 void TForm1::DescribeToAssistiveTechnology()
 {
     // A field is named by the label that names it, and described with its unit.
@@ -384,10 +430,15 @@ void TForm1::ConnectHandlers()
     ConnectGuarded(Button4, &QPushButton::clicked, &TForm1::Button4Click);
     ConnectGuarded(Button5, &QPushButton::clicked, &TForm1::Button5Click);
     ConnectGuarded(Oprogramu1, &QAction::triggered, &TForm1::Oprogramu1Click);
+    ConnectGuarded(Kopirovatobrazek1, &QAction::triggered, &TForm1::Kopirovatobrazek1Click);
+    ConnectGuarded(Ulozitobrazekjako1, &QAction::triggered, &TForm1::Ulozitobrazekjako1Click);
+    ConnectGuarded(Vytisknout1, &QAction::triggered, &TForm1::Vytisknout1Click);
+    connect(keyboardMenu_, &QAction::triggered, this, &TForm1::RequestKeyboardMenu);
 #if QT_CONFIG(sessionmanager)
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
 #endif
-    // The session's end reaches the windows as the application's Quit event.
+    // The session's end reaches the windows as the application's Quit event; a field's keyboard
+    // request for a context menu is seen before the field takes it.
     qApp->installEventFilter(this);
 }
 
@@ -420,6 +471,124 @@ void TForm1::Oprogramu1Click(QObject *)
 {
     if (Form2 != nullptr)
         ExecModal(*Form2);
+}
+
+void TForm1::Kopirovatobrazek1Click(QObject *)
+{
+    QGuiApplication::clipboard()->setMimeData(PictureMimeData(PictureImage(), PictureText()));
+}
+
+void TForm1::Ulozitobrazekjako1Click(QObject *)
+{
+    const QString path = AskSaveFileName(SuggestedPictureFile());
+    if (path.isEmpty())
+        return;
+    if (!WriteFileWhole(path, PicturePng(PictureImage(), PictureText()))) {
+        const core::BoxDescription &box = core::SaveFailedBoxDescription;
+        ShowBox(box, Text(box.text).arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+void TForm1::Vytisknout1Click(QObject *)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ApplicationTitle());
+    if (!AskPrinter(printer))
+        return;
+    if (!PrintPicture(printer, PictureImage(), obrazek->size(), PictureText()))
+        ShowBox(core::PrintFailedBoxDescription);
+}
+
+QString TForm1::SuggestedPictureFile()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(Text(core::PictureFile.fileName));
+}
+
+QImage TForm1::PictureImage() const { return obrazek->canvas().snapshot(); }
+
+QString TForm1::PictureText() const
+{
+    return QString::fromStdString(core::PictureDescription(commands_->Graphs()));
+}
+
+QString TForm1::AskFileNameInDialog(const QString &suggested)
+{
+    const core::PictureFileDescription &file = core::PictureFile;
+    QFileDialog dialog(this, Text(file.dialogCaption), suggested, Text(file.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(Text(file.fileName)).suffix());
+    dialog.selectFile(suggested);
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.constFirst();
+}
+
+bool TForm1::AskPrinterInDialog(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                      QAbstractPrintDialog::PrintCollateCopies);
+    return ExecModal(dialog) == QDialog::Accepted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TForm1: the picture's context menu
+
+void TForm1::ShowPictureMenu(const QPoint &globalPos) { PopupMenu1->popup(globalPos); }
+
+bool TForm1::AtPicture(const QPoint &globalPos) const
+{
+    const QWidget *viewport = scroller_->viewport();
+    return obrazek->rect().contains(obrazek->mapFromGlobal(globalPos)) &&
+           viewport->rect().contains(viewport->mapFromGlobal(globalPos));
+}
+
+bool TForm1::PointerOverPicture() const
+{
+    const QPoint pointer = QCursor::pos();
+    const QWidget *under = QApplication::widgetAt(pointer);
+    // The picture takes no input but is found there; while it is hidden, the client area is.
+    return (under == obrazek || under == client_) && AtPicture(pointer);
+}
+
+QPoint TForm1::PictureCorner() const
+{
+    const QWidget *viewport = scroller_->viewport();
+    const QRect picture(obrazek->mapTo(viewport, QPoint(0, 0)), obrazek->size());
+    const QRect shown = picture & viewport->rect();
+    return viewport->mapToGlobal(shown.isEmpty() ? QPoint(0, 0) : shown.topLeft());
+}
+
+void TForm1::RequestKeyboardMenu()
+{
+    // As the platform asks for the Menu key: at the focused control's text cursor, passed on to
+    // the controls around it while none takes it.
+    QWidget *target = QApplication::focusWidget();
+    if (target == nullptr || target->window() != this)
+        target = this;
+    const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &request);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        if (!AtPicture(event->globalPos())) {
+            QMainWindow::contextMenuEvent(event);
+            return;
+        }
+        ShowPictureMenu(event->globalPos());
+    } else {
+        // From the keyboard: at the pointer when it is over the picture, else at the picture.
+        ShowPictureMenu(PointerOverPicture() ? QCursor::pos() : PictureCorner());
+    }
+    event->accept();
 }
 
 bool TForm1::ConfirmSessionEnd()
@@ -471,6 +640,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (watched == qApp && event->type() == QEvent::Quit && !CloseForSessionEnd()) {
         event->ignore();
         return true; // the main window stays open, and so does the program
+    }
+    // With the pointer over the picture, the Menu key or Shift+F10 in a field is for the picture.
+    const bool field = watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit5;
+    if (field && event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Mouse &&
+        PointerOverPicture()) {
+        ShowPictureMenu(QCursor::pos());
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -12,6 +12,12 @@
 // repaints after the command. The commands reach the widgets only through core::MainWindow, which
 // this window implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an
 // arithmetic fault of the core is reported and the window goes on in the state the command reached.
+//
+// The picture leaves the program through its context menu (PopupMenu1: copy, save) and the keys
+// Ctrl+S (save) and Ctrl+P (print), which work anywhere in the window while no dialog is open. The
+// picture control takes no mouse input, so the window itself offers the menu where the picture
+// is, also while the picture is hidden (before the first drawing, after "Mazání"): the picture is
+// then the white raster it starts from.
 
 #include "ui/raster_canvas.h"
 
@@ -20,12 +26,19 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include <QString>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QContextMenuEvent;
+class QImage;
 class QLabel;
+class QMenu;
 class QMenuBar;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSessionManager;
@@ -80,6 +93,10 @@ public:
     QLabel *Label7;
     QLabel *Label11;
     QLabel *Label12;
+    QMenu *PopupMenu1; // the picture's context menu
+    QAction *Kopirovatobrazek1;
+    QAction *Ulozitobrazekjako1;
+    QAction *Vytisknout1; // Ctrl+P; no item of the menu
 
     // Selects the pen colour of the next graph (core::GraphColors).
     std::int32_t GraphColorIndex = 0;
@@ -91,7 +108,22 @@ public:
     void FormActivate(QObject *Sender);
     void Button4Click(QObject *Sender); // "Mazání": erase
     void Oprogramu1Click(QObject *Sender);
-    void Button5Click(QObject *Sender); // "Nové zadání T": new period
+    void Button5Click(QObject *Sender);            // "Nové zadání T": new period
+    void Kopirovatobrazek1Click(QObject *Sender);  // "Kopírovat obrázek": to the clipboard
+    void Ulozitobrazekjako1Click(QObject *Sender); // "Uložit obrázek jako…", Ctrl+S: to a file
+    void Vytisknout1Click(QObject *Sender);        // Ctrl+P: on paper
+
+    // Asks where to save the picture, suggesting a full path; returns the chosen path, or an
+    // empty text when the user chose none. At first it is the window's file dialog; tests give
+    // their own.
+    std::function<QString(const QString &suggested)> AskSaveFileName;
+    // Sets the printer up for the picture; returns false when the user gave up printing. At first
+    // it is the platform's print dialog; tests give their own.
+    std::function<bool(QPrinter &printer)> AskPrinter;
+
+    // The file a save suggests: kmitavka.png in the user's pictures folder (in the home folder
+    // when there is no pictures folder).
+    static QString SuggestedPictureFile();
 
     // The session is about to end (log out, shut down): asks the close question. Yes lets the
     // session go on. That Yes stands only for the close that the session's end causes
@@ -107,6 +139,8 @@ protected:
     // Sees the application's Quit event, by which the session's end closes the windows.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // A request for a context menu that no control took: the picture's menu, at the picture.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     class Window; // the widgets as the shared commands see them
@@ -114,6 +148,7 @@ private:
     // Setting up, in this order.
     void CreateMenu();
     void CreateControls();
+    void CreatePictureMenu();
     void DescribeToAssistiveTechnology();
     void SetTabOrder();
     void ConnectHandlers();
@@ -122,11 +157,28 @@ private:
     void ConnectGuarded(Sender *sender, Signal signal, void (TForm1::*handler)(QObject *));
 
     void CommitData(QSessionManager &manager);
+
+    // The picture's menu at a point of the screen.
+    void ShowPictureMenu(const QPoint &globalPos);
+    // Whether a point of the screen lies on the picture's place where the window shows it.
+    bool AtPicture(const QPoint &globalPos) const;
+    // Whether the mouse pointer is over the picture's place, the window being on top there.
+    bool PointerOverPicture() const;
+    // The top left corner of the picture's place as far as the window shows it, on the screen.
+    QPoint PictureCorner() const;
+    // Shift+F10 and the Menu key: a keyboard request for a context menu, to the focused control.
+    void RequestKeyboardMenu();
+    // What leaves the program: the picture's pixels and its description.
+    QImage PictureImage() const;
+    QString PictureText() const;
+    QString AskFileNameInDialog(const QString &suggested);
+    bool AskPrinterInDialog(QPrinter &printer);
     void FocusField(FieldEdit *field);
     FieldEdit *FieldOf(core::InputField field) const;
 
     QScrollArea *scroller_;
     QWidget *client_;
+    QAction *keyboardMenu_;             // Shift+F10 and the Menu key
     bool sessionEndConfirmed_ = false;  // Yes to the session's question, not yet used
     bool closingForSessionEnd_ = false; // the close under way is the session's end
     std::unique_ptr<Window> window_;

@@ -40,10 +40,18 @@ void SetApplicationTitle()
 
 int ExecModal(QDialog &dialog)
 {
-    const QPointer<QWidget> previous = QApplication::activeWindow();
+    // A dialog may follow another at once (the box of a failed save after the file dialog),
+    // before the window the first one gave the keyboard back to has become active again: that
+    // window is the one to go back to.
+    static QPointer<QWidget> returningTo;
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    if (!previous)
+        previous = returningTo;
     const int result = dialog.exec();
-    if (previous && previous != &dialog && previous->isVisible() && !previous->isActiveWindow())
+    if (previous && previous != &dialog && previous->isVisible() && !previous->isActiveWindow()) {
         previous->activateWindow();
+        returningTo = previous;
+    }
     return result;
 }
 

@@ -80,6 +80,15 @@ QImage RasterCanvas::image() const
                   qsizetype(Width()) * qsizetype(sizeof(core::Pixel)), RasterFormat);
 }
 
+QImage RasterCanvas::snapshot() const
+{
+    if (hasRaster())
+        return image().copy();
+    QImage white(Width(), Height(), RasterFormat);
+    white.fill(Qt::white);
+    return white;
+}
+
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent),
       canvas_(

@@ -19,6 +19,11 @@ public:
     // The raster as a QImage over the same memory (QImage::Format_RGBX8888, no copy); null before
     // the raster exists. It shows later drawing too: copy() it to keep a snapshot.
     QImage image() const;
+
+    // A copy of the picture as it stands: the raster's pixels, every graph drawn so far, at the
+    // raster's size; before the first drawing, the white raster it will start as, without
+    // creating it (the window goes on showing no picture).
+    QImage snapshot() const;
 };
 
 // Draws one text run of the raster with QPainter and returns its advance (core::TextPainter).

@@ -114,8 +114,9 @@ TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
 
 TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
 {
-    for (const core::BoxDescription *box : {&core::MessageBoxDescription, &core::StopBoxDescription,
-                                            &core::CloseQuestionDescription}) {
+    for (const core::BoxDescription *box :
+         {&core::MessageBoxDescription, &core::StopBoxDescription, &core::CloseQuestionDescription,
+          &core::SaveFailedBoxDescription, &core::PrintFailedBoxDescription}) {
         SCOPED_TRACE(std::string(box->name));
         int defaults = 0;
         int escapes = 0;

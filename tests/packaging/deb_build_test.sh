@@ -22,7 +22,8 @@ for name in Maintainer Section Description; do
 done
 # What the executable links (found by dpkg-shlibdeps) and what it loads without linking.
 depends=$(field Depends)
-for dependency in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for dependency in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6printsupport6 libqt6gui6 \
+                  libqt6core6 libc6; do
   grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 

@@ -1,10 +1,13 @@
 // The windows on a screen of device pixel ratio 2 (this executable runs with QT_SCALE_FACTOR=2):
 // the layout scales, the picture's raster has the control's size in device pixels and is drawn
-// on those numbers, its labels are 12 points of that screen, and erasing whitens all of it.
+// on those numbers, its labels are 12 points of that screen, erasing whitens all of it, and a saved
+// picture is the raster at that size.
 
 #include "windows_fixture.h"
 
 #include <QFontMetrics>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <set>
 
@@ -69,6 +72,30 @@ TEST_F(ScaledScreen, MazaniWhitensTheWholeRaster)
         for (int x = 0; x < raster.width(); ++x)
             colours.insert(raster.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(colours, std::set<QRgb>{0xFFFFFF});
+}
+
+TEST_F(ScaledScreen, TheSavedPictureIsTheRasterAtItsSizeInDevicePixels)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString before = folder.filePath("before.png"), after = folder.filePath("after.png");
+    QString saveAs = before;
+    form1->AskSaveFileName = [&](const QString &) { return saveAs; };
+
+    QTest::keyClick(form1->Edit1, Qt::Key_S, Qt::ControlModifier);
+    const QImage white(before);
+    ASSERT_EQ(white.size(), QSize(1250, 866));
+    for (int y = 0; y < white.height(); ++y)
+        for (int x = 0; x < white.width(); ++x)
+            ASSERT_EQ(white.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+
+    Click(form1->Button1);
+    saveAs = after;
+    QTest::keyClick(form1->Edit1, Qt::Key_S, Qt::ControlModifier);
+    const QImage saved = QImage(after).convertToFormat(QImage::Format_RGB32);
+    const QImage raster = Raster().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), QSize(1250, 866));
+    EXPECT_EQ(saved, raster);
 }
 
 } // namespace
