@@ -14,7 +14,7 @@
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
-import { rasterDpi, setPictureDescription, textCell } from './picture.js';
+import { pictureGeometry, setPictureDescription, textCell } from './picture.js';
 import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
 
 // The window as the shared commands see it.
@@ -24,6 +24,7 @@ const view = {
   showMessage: (text, stop) => { showMessage(text, stop); },
   requestClose,
   setPictureDescription,
+  pictureGeometry,
   windowSize: () => [window.innerWidth, window.innerHeight],
   textCell,
 };
@@ -52,7 +53,7 @@ const fonts = fontsIn.then(() => {
 });
 
 Promise.all([fonts, loading]).then(([, instance]) => {
-  startProgram(instance, rasterDpi);
+  startProgram(instance);
   window.appReadyAt = performance.now();
   window.appReady = true;
   window.dispatchEvent(new Event('kmitavka-ready'));

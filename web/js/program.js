@@ -2,14 +2,14 @@
 // window, the end of the program, and the idle warm-up of the drawing.
 import { form1 } from './window.js';
 import { askClose, closeQuestionOpen, dialogOpen } from './dialogs.js';
-import { paintPicture, preparePicture, rasterHeight, rasterWidth } from './picture.js';
+import { paintPicture, pictureGeometry, preparePicture } from './picture.js';
 
 let module = null;
 let ended = false;
 
-export function startProgram(instance, dpi) {
+export function startProgram(instance) {
   module = instance;
-  module._kmv_start(rasterWidth, rasterHeight, dpi);
+  module._kmv_start();
   paintPicture(module);
 }
 
@@ -61,7 +61,8 @@ export function requestClose(question) {
 // memory costs the browser several milliseconds per megabyte.
 const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 50));
 function touchRasterMemory() {
-  const bytes = rasterWidth * rasterHeight * 4;
+  const [width, height] = pictureGeometry();
+  const bytes = width * height * 4;
   const block = module._malloc(bytes);
   if (block) {
     module.HEAPU8.fill(255, block, block + bytes);
