@@ -67,11 +67,16 @@ struct ControlDescription {
     std::string_view accessibleDescription;
     bool enabled = true;                     // a disabled control takes no mouse input
     std::span<const std::string_view> lines; // a memo's text, line by line
+    // The context menu that the control shows (its window's popup menu), empty when none.
+    std::string_view popupMenu;
 };
 
 struct MenuItemDescription {
-    std::string_view name;    // "Oprogramu1"
-    std::string_view caption; // "O programu"
+    std::string_view name;     // "Oprogramu1"
+    std::string_view caption;  // "O programu"
+    std::string_view shortcut; // the key shown beside the caption ("Ctrl+S"), empty when none
+    // What a message box says when the item cannot do its work, empty when it always can.
+    std::string_view failureMessage;
 };
 
 struct FormDescription {
@@ -84,6 +89,8 @@ struct FormDescription {
     FormFont font{11};                           // the window's font
     std::string_view menuName;                   // the menu bar, empty when the window has none
     std::span<const MenuItemDescription> menu;
+    std::string_view popupMenuName; // the context menu a control names, empty when none
+    std::span<const MenuItemDescription> popupMenu;
     std::span<const ControlDescription> controls; // in creation order, which is painting order
 
     // The control of that name, or nullptr.

@@ -112,6 +112,38 @@ TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
     }
 }
 
+TEST(FormDescriptions, AControlShowsOnlyItsWindowsPopupMenuWhoseItemsAreNamedOnce)
+{
+    for (const FormDescription *form : Forms) {
+        SCOPED_TRACE(std::string(form->name));
+        int showing = 0;
+        for (const ControlDescription &control : form->controls) {
+            if (control.popupMenu.empty())
+                continue;
+            EXPECT_EQ(control.popupMenu, form->popupMenuName) << control.name;
+            ++showing;
+        }
+        EXPECT_EQ(showing, form->popupMenu.empty() ? 0 : 1);
+        std::set<std::string_view> names{form->menuName, form->popupMenuName};
+        std::set<std::string_view> shortcuts;
+        for (const auto *items : {&form->menu, &form->popupMenu}) {
+            for (const core::MenuItemDescription &item : *items) {
+                EXPECT_TRUE(names.insert(item.name).second) << item.name << " twice";
+                EXPECT_FALSE(form->Find(item.name)) << item.name << " is also a control";
+                EXPECT_FALSE(item.caption.empty()) << item.name;
+                if (item.shortcut.empty())
+                    continue;
+                EXPECT_TRUE(shortcuts.insert(item.shortcut).second) << item.shortcut << " twice";
+                // A letter with Ctrl, as the menu shows it.
+                EXPECT_EQ(item.shortcut.size(), 6u) << item.shortcut;
+                EXPECT_TRUE(item.shortcut.starts_with("Ctrl+")) << item.shortcut;
+                EXPECT_TRUE(item.shortcut.back() >= 'A' && item.shortcut.back() <= 'Z')
+                    << item.shortcut;
+            }
+        }
+    }
+}
+
 TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
 {
     for (const core::BoxDescription *box : {&core::MessageBoxDescription, &core::StopBoxDescription,

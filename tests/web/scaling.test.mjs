@@ -2,11 +2,14 @@
 // the raster has the size of the canvas's box in device pixels, and the screen shows it pixel for
 // pixel, so the start values show black and white only. Both on a screen of that ratio and where
 // the browser emulates one (its developer tools' device mode). A later change of the ratio shows
-// the picture drawn so far again, unscaled, as the desktop program does.
+// the picture drawn so far again, unscaled, as the desktop program does; saving it saves the
+// raster.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours,
          decodedInBrowser, cropped, pixelAt } from './harness.mjs';
+import { pixels } from './png.mjs';
 
 const browsers = [];
 after(async () => { for (const b of browsers) await b.close(); });
@@ -142,6 +145,11 @@ test('a zoom after a drawing: the picture drawn so far shows unscaled from the c
   const place = await canvasPlace(page);
   assert.ok(findOnScreen(await screen(page, ratioSession), box, place.x, place.y),
             'the box is on the screen unchanged');
+  // Saving saves the raster, not the box.
+  const started = page.waitForEvent('download');
+  await page.keyboard.press('Control+s');
+  const saved = pixels(readFileSync(await (await started).path()));
+  assert.equal(differencesOutside(saved, before, []).count, 0);
 
   // "Nové zadání T", T = 1.5, "Kreslení": the second graph on the same raster.
   await press(page, 'Button5');

@@ -8,14 +8,16 @@
 // drawing or command steps of their own: only the DOM, the dialogs and the labels' glyphs.
 //
 // The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
-// window), picture.js (the raster on the canvas, the labels' glyphs), program.js (the commands,
-// the end, the warm-up) and this start-up. The build joins them into one classic script after the
-// module, which a page opened from file:// can load.
+// window), picture.js (the raster on the canvas, the labels' glyphs), picture_file.js and
+// picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
+// (the commands, the end, the warm-up) and this start-up. The build joins them into one classic
+// script after the module, which a page opened from file:// can load.
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import { pictureGeometry, setPictureDescription, textCell } from './picture.js';
 import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
+import { setUpPictureMenu } from './picture_menu.js';
 
 // The window as the shared commands see it.
 const view = {
@@ -31,6 +33,7 @@ const view = {
 
 setUpWindow(dialogOpen);
 setUpDialogs();
+setUpPictureMenu();
 menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
 askBeforeLeaving();

@@ -144,7 +144,31 @@ function followDeviceBox() {
 }
 followDeviceBox();
 
-export const setPictureDescription = (text) => { $('obrazek-popis').textContent = text; };
+// The picture's description as the shared code last gave it (what the screen reader hears).
+let description = '';
+export const pictureDescription = () => description;
+export const setPictureDescription = (text) => {
+  description = text;
+  $('obrazek-popis').textContent = text;
+};
+
+// The raster's pixels, as ImageData of the raster's size: what has been drawn, or the white
+// raster that the first drawing would start from. Use it at once: it lies in the module's memory,
+// which may move when the module next takes more.
+export function rasterImage() {
+  const module = shownModule;
+  const { width, height } = module ? { width: module._kmv_raster_width(), height: module._kmv_raster_height() } : bitmapSize();
+  const pixels = module?._kmv_raster_rgba();
+  if (pixels) return new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4), width, height);
+  return new ImageData(new Uint8ClampedArray(width * height * 4).fill(255), width, height);
+}
+
+// The canvas when it holds exactly the raster (the picture shown, at the raster's size), else null.
+export function canvasWithRaster() {
+  const module = shownModule;
+  return pictureShown() && module._kmv_raster_width() === picture.width &&
+    module._kmv_raster_height() === picture.height ? picture : null;
+}
 
 // The labels' glyphs: drawn black on white on a scratch canvas, then cut to whole pixels (no
 // smoothing). Returns the cell's size and one byte per pixel, 1 where the glyphs are. Every cell
