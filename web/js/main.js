@@ -10,14 +10,16 @@
 // The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
 // window), picture.js (the raster on the canvas, the labels' glyphs), picture_file.js and
 // picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
-// (the commands, the end, the warm-up) and this start-up. The build joins them into one classic
-// script after the module, which a page opened from file:// can load.
+// (the commands, the end, the warm-up), offline.js (the page installed and offline) and this
+// start-up. The build joins them into one classic script after the module, which a page opened
+// from file:// can load.
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import { pictureGeometry, setPictureDescription, textCell } from './picture.js';
 import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
 import { setUpPictureMenu } from './picture_menu.js';
+import { workOffline } from './offline.js';
 
 // The window as the shared commands see it.
 const view = {
@@ -61,4 +63,5 @@ Promise.all([fonts, loading]).then(([, instance]) => {
   window.appReady = true;
   window.dispatchEvent(new Event('kmitavka-ready'));
   warmUp(3);
+  workOffline();
 });
