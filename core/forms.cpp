@@ -28,7 +28,7 @@ constexpr ControlDescription Form1Controls[] = {
      .text = "Graf funkce y=a*sin(om*t+fi), om=2*pi/T.", .font = Px16,
      .color = Fixed(colors::Red), .background = Fixed(colors::Silver)},
     {.name = "obrazek", .kind = Image, .left = 152, .top = 72, .width = 625, .height = 433,
-     .accessibleName = "Obrázek s grafy", .enabled = false, .popupMenu = "PopupMenu1"},
+     .accessibleName = "Obrázek s grafy", .enabled = false},
     {.name = "Label6", .kind = Label, .left = 8, .top = 195, .width = 28, .height = 16,
      .text = "tmax", .font = Px13, .focusControl = "Edit5"},
     {.name = "Label3", .kind = Label, .left = 8, .top = 155, .width = 55, .height = 16,
@@ -76,13 +76,10 @@ constexpr MenuItemDescription Form1Menu[] = {
     {.name = "Oprogramu1", .caption = "O programu"},
 };
 
-// The picture's context menu: the picture taken away as PNG, or printed.
 constexpr MenuItemDescription PictureMenu[] = {
-    {.name = "Kopirovatobrazek1", .caption = "Kopírovat obrázek",
-     .failureMessage = "Prohlížeč nedovolil zkopírovat obrázek do schránky.\n"
-                       "Obrázek můžete uložit volbou „Uložit obrázek jako…“ (Ctrl+S)."},
+    {.name = "Kopirovatobrazek1", .caption = "Kopírovat obrázek"},
     {.name = "Ulozitobrazekjako1", .caption = "Uložit obrázek jako…", .shortcut = "Ctrl+S"},
-    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P"},
+    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P", .pageOnly = true},
 };
 
 // The about window's text, line by line; the blanks at the start and the end of a line are part
@@ -142,8 +139,8 @@ const FormDescription Form1Description = {
     .color = Themed(ThemeColor::Menu),
     .menuName = "MainMenu1",
     .menu = Form1Menu,
-    .popupMenuName = "PopupMenu1",
-    .popupMenu = PictureMenu,
+    .pictureMenuName = "PopupMenu1",
+    .pictureMenu = PictureMenu,
     .controls = Form1Controls,
 };
 
@@ -176,6 +173,20 @@ const BoxDescription CloseQuestionDescription = {
     .text = "Opravdu chcete skončit?",
     .icon = BoxIcon::Question,
     .buttons = YesNoButtons,
+};
+
+const BoxDescription CopyRefusedBoxDescription = {
+    .name = "copyRefusedBox",
+    .text = "Prohlížeč nedovolil zkopírovat obrázek do schránky.\n"
+            "Obrázek můžete uložit volbou „Uložit obrázek jako…“ (Ctrl+S).",
+    .buttons = OkButton,
+};
+
+const PictureFileDescription PictureFile = {
+    .dialogCaption = "Uložit obrázek jako",
+    .filter = "Obrázek PNG (*.png)",
+    .fileName = "kmitavka.png",
+    .descriptionKey = "Description",
 };
 
 const ControlDescription *FormDescription::Find(std::string_view controlName) const

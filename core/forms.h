@@ -67,16 +67,17 @@ struct ControlDescription {
     std::string_view accessibleDescription;
     bool enabled = true;                     // a disabled control takes no mouse input
     std::span<const std::string_view> lines; // a memo's text, line by line
-    // The context menu that the control shows (its window's popup menu), empty when none.
-    std::string_view popupMenu;
 };
 
 struct MenuItemDescription {
-    std::string_view name;     // "Oprogramu1"
-    std::string_view caption;  // "O programu"
-    std::string_view shortcut; // the key shown beside the caption ("Ctrl+S"), empty when none
-    // What a message box says when the item cannot do its work, empty when it always can.
-    std::string_view failureMessage;
+    std::string_view name;    // "Oprogramu1"
+    std::string_view caption; // "O programu"
+    // The key that gives the item's command from anywhere in the window, as Qt writes it
+    // ("Ctrl+S"); empty when there is none.
+    std::string_view shortcut;
+    // The item stands only in the page's menu; on the desktop its command is given by its key
+    // alone (printing goes through the platform's print dialog there).
+    bool pageOnly = false;
 };
 
 struct FormDescription {
@@ -89,8 +90,10 @@ struct FormDescription {
     FormFont font{11};                           // the window's font
     std::string_view menuName;                   // the menu bar, empty when the window has none
     std::span<const MenuItemDescription> menu;
-    std::string_view popupMenuName; // the context menu a control names, empty when none
-    std::span<const MenuItemDescription> popupMenu;
+    // The picture's context menu (right click on the picture, the Menu key, Shift+F10), top to
+    // bottom; empty names when the window has none.
+    std::string_view pictureMenuName;
+    std::span<const MenuItemDescription> pictureMenu;
     std::span<const ControlDescription> controls; // in creation order, which is painting order
 
     // The control of that name, or nullptr.
@@ -126,6 +129,20 @@ extern const FormDescription Form2Description;
 extern const BoxDescription MessageBoxDescription;
 extern const BoxDescription StopBoxDescription;
 extern const BoxDescription CloseQuestionDescription;
+
+// The page's message where the browser refuses to put the picture on the clipboard.
+extern const BoxDescription CopyRefusedBoxDescription;
+
+// Keeping the picture in a file: the save dialog's caption and file type, the file name it
+// suggests (also the page's download), and the key of the PNG text that holds the picture's
+// description (what a screen reader says about the picture).
+struct PictureFileDescription {
+    std::string_view dialogCaption;
+    std::string_view filter; // as Qt writes a file dialog's filter: "Name (*.png)"
+    std::string_view fileName;
+    std::string_view descriptionKey;
+};
+extern const PictureFileDescription PictureFile;
 
 // The page's title and the application's on the page, where no executable names it.
 inline constexpr std::string_view ApplicationName = "Kmitavka";

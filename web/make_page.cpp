@@ -8,7 +8,7 @@
 // by the described content:
 //   {{Form1.caption}}, {{Form2.caption}}        a window's caption
 //   {{Form1.menu}}                              the menu bar's items
-//   {{Form1.popupMenu}}                         the picture's context menu, hidden until it opens
+//   {{Form1.pictureMenu}}                       the picture's context menu, hidden until it opens
 //   {{Form1.controls}}, {{Form2.controls}}      a window's controls at their designed places
 //   {{messageBox.caption}}, {{confirmBox.caption}}, {{confirmBox.text}}
 //   {{messageBox.buttons}}, {{confirmBox.buttons}}
@@ -198,22 +198,25 @@ std::string KeyShortcut(std::string_view shortcut)
     return std::string(shortcut);
 }
 
-// The context menu, named after the control that shows it; each item with its shortcut beside
-// its caption (for the eyes: aria-keyshortcuts tells it) and the message it gives when it fails.
-std::string PopupMenuMarkup(const FormDescription &form, std::string_view indent)
+// The picture's context menu, named after the picture, with what its items need: each item with
+// its shortcut beside its caption (for the eyes: aria-keyshortcuts tells it), the file name of a
+// saved picture, the key of the PNG text with the picture's description, and the message of a
+// refused clipboard.
+std::string PictureMenuMarkup(const FormDescription &form, std::string_view indent)
 {
     std::string_view label;
     for (const ControlDescription &control : form.controls)
-        if (control.popupMenu == form.popupMenuName)
+        if (control.kind == ControlKind::Image)
             label = control.accessibleName;
-    std::string markup = "<div id=\"" + std::string(form.popupMenuName) +
-                         "\" class=\"popupmenu\" role=\"menu\"" + Attribute("aria-label", label) +
-                         " hidden>";
-    for (const core::MenuItemDescription &item : form.popupMenu) {
+    std::string markup =
+        "<div id=\"" + std::string(form.pictureMenuName) + "\" class=\"popupmenu\" role=\"menu\"" +
+        Attribute("aria-label", label) + Attribute("data-file-name", core::PictureFile.fileName) +
+        Attribute("data-description-key", core::PictureFile.descriptionKey) +
+        Attribute("data-copy-refused", core::CopyRefusedBoxDescription.text) + " hidden>";
+    for (const core::MenuItemDescription &item : form.pictureMenu) {
         markup += "\n" + std::string(indent) + "  <button id=\"" + std::string(item.name) +
                   "\" class=\"popupitem\" role=\"menuitem\" tabindex=\"-1\"" +
-                  Attribute("aria-keyshortcuts", KeyShortcut(item.shortcut)) +
-                  Attribute("data-failure", item.failureMessage) + "><span>" +
+                  Attribute("aria-keyshortcuts", KeyShortcut(item.shortcut)) + "><span>" +
                   Escaped(item.caption) + "</span>" +
                   (item.shortcut.empty() ? std::string()
                                          : "<span class=\"shortcut\" aria-hidden=\"true\">" +
@@ -245,8 +248,8 @@ bool FillPlaces(std::string &page)
         {"Form1.caption", [](std::string_view) { return Escaped(core::Form1Description.caption); }},
         {"Form2.caption", [](std::string_view) { return Escaped(core::Form2Description.caption); }},
         {"Form1.menu", [](std::string_view) { return MenuMarkup(core::Form1Description); }},
-        {"Form1.popupMenu",
-         [](std::string_view indent) { return PopupMenuMarkup(core::Form1Description, indent); }},
+        {"Form1.pictureMenu",
+         [](std::string_view indent) { return PictureMenuMarkup(core::Form1Description, indent); }},
         {"Form1.controls",
          [](std::string_view indent) { return ControlsMarkup(core::Form1Description, indent); }},
         {"Form2.controls",
@@ -340,8 +343,7 @@ std::string Json(const FormDescription &form, const ControlDescription &control)
            ",\"focusControl\":" + Json(control.focusControl) +
            ",\"accessibleName\":" + Json(control.accessibleName) +
            ",\"accessibleDescription\":" + Json(control.accessibleDescription) +
-           ",\"enabled\":" + Json(control.enabled) + ",\"lines\":" + lines +
-           ",\"popupMenu\":" + Json(control.popupMenu) + "}";
+           ",\"enabled\":" + Json(control.enabled) + ",\"lines\":" + lines + "}";
 }
 
 std::string Json(std::span<const core::MenuItemDescription> items)
@@ -351,7 +353,7 @@ std::string Json(std::span<const core::MenuItemDescription> items)
         menu += (i == 0 ? "" : ",") + std::string("{\"name\":") + Json(items[i].name) +
                 ",\"caption\":" + Json(items[i].caption) +
                 ",\"shortcut\":" + Json(items[i].shortcut) +
-                ",\"failureMessage\":" + Json(items[i].failureMessage) + "}";
+                ",\"pageOnly\":" + Json(items[i].pageOnly) + "}";
     return menu + "]";
 }
 
@@ -367,8 +369,8 @@ std::string Json(const FormDescription &form)
            ",\"height\":" + Json(form.height) + ",\"color\":" + Json(form.color) +
            ",\"fontName\":" + Json(form.fontName) + ",\"font\":" + Json(form.font) +
            ",\"menuName\":" + Json(form.menuName) + ",\"menu\":" + Json(form.menu) +
-           ",\"popupMenuName\":" + Json(form.popupMenuName) +
-           ",\"popupMenu\":" + Json(form.popupMenu) + ",\"controls\":" + controls + "}";
+           ",\"pictureMenuName\":" + Json(form.pictureMenuName) +
+           ",\"pictureMenu\":" + Json(form.pictureMenu) + ",\"controls\":" + controls + "}";
 }
 
 std::string Json(const core::BoxDescription &box)
@@ -396,7 +398,10 @@ std::string DescriptionJson()
     return "{\"applicationName\":" + Json(core::ApplicationName) + ",\n\"forms\":[\n  " +
            Json(core::Form1Description) + ",\n  " + Json(core::Form2Description) +
            "],\n\"boxes\":[\n  " + Json(core::MessageBoxDescription) + ",\n  " +
-           Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) + "]}\n";
+           Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) +
+           ",\n  " + Json(core::CopyRefusedBoxDescription) +
+           "],\n\"pictureFile\":{\"fileName\":" + Json(core::PictureFile.fileName) +
+           ",\"descriptionKey\":" + Json(core::PictureFile.descriptionKey) + "}}\n";
 }
 
 } // namespace

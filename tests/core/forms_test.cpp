@@ -112,21 +112,13 @@ TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
     }
 }
 
-TEST(FormDescriptions, AControlShowsOnlyItsWindowsPopupMenuWhoseItemsAreNamedOnce)
+TEST(FormDescriptions, MenuItemsAreNamedOnceWithShortcutsOfCtrlAndALetter)
 {
     for (const FormDescription *form : Forms) {
         SCOPED_TRACE(std::string(form->name));
-        int showing = 0;
-        for (const ControlDescription &control : form->controls) {
-            if (control.popupMenu.empty())
-                continue;
-            EXPECT_EQ(control.popupMenu, form->popupMenuName) << control.name;
-            ++showing;
-        }
-        EXPECT_EQ(showing, form->popupMenu.empty() ? 0 : 1);
-        std::set<std::string_view> names{form->menuName, form->popupMenuName};
+        std::set<std::string_view> names{form->menuName, form->pictureMenuName};
         std::set<std::string_view> shortcuts;
-        for (const auto *items : {&form->menu, &form->popupMenu}) {
+        for (const auto *items : {&form->menu, &form->pictureMenu}) {
             for (const core::MenuItemDescription &item : *items) {
                 EXPECT_TRUE(names.insert(item.name).second) << item.name << " twice";
                 EXPECT_FALSE(form->Find(item.name)) << item.name << " is also a control";
@@ -134,7 +126,7 @@ TEST(FormDescriptions, AControlShowsOnlyItsWindowsPopupMenuWhoseItemsAreNamedOnc
                 if (item.shortcut.empty())
                     continue;
                 EXPECT_TRUE(shortcuts.insert(item.shortcut).second) << item.shortcut << " twice";
-                // A letter with Ctrl, as the menu shows it.
+                // As the menu shows it and Qt reads it.
                 EXPECT_EQ(item.shortcut.size(), 6u) << item.shortcut;
                 EXPECT_TRUE(item.shortcut.starts_with("Ctrl+")) << item.shortcut;
                 EXPECT_TRUE(item.shortcut.back() >= 'A' && item.shortcut.back() <= 'Z')
@@ -146,8 +138,9 @@ TEST(FormDescriptions, AControlShowsOnlyItsWindowsPopupMenuWhoseItemsAreNamedOnc
 
 TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
 {
-    for (const core::BoxDescription *box : {&core::MessageBoxDescription, &core::StopBoxDescription,
-                                            &core::CloseQuestionDescription}) {
+    for (const core::BoxDescription *box :
+         {&core::MessageBoxDescription, &core::StopBoxDescription, &core::CloseQuestionDescription,
+          &core::CopyRefusedBoxDescription}) {
         SCOPED_TRACE(std::string(box->name));
         int defaults = 0;
         int escapes = 0;

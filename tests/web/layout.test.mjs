@@ -44,7 +44,9 @@ test('the window opens with its caption, its menu bar and every control as descr
     const actual = found[i];
     assert.deepEqual(actual.place, [c.left, c.top, c.width, c.height], `${c.name}: place and size`);
     assert.ok(tags[c.kind].includes(actual.tag), `${c.name}: kind`);
-    assert.equal(actual.disabled, !c.enabled, `${c.name}: takes mouse input`);
+    // The picture, disabled as on the desktop, still takes the pointer for its menu, and no
+    // focus (picture_menu.test.mjs).
+    if (c.kind !== 'Image') assert.equal(actual.disabled, !c.enabled, `${c.name}: takes mouse input`);
     if (c.kind === 'Image') {
       assert.equal(actual.name, c.accessibleName, `${c.name}: accessible name`);
       continue;

@@ -6,15 +6,15 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
-import { launchBrowser, openPage, serveFolder, siteDir, form, canvasPixels, differencesOutside,
-         colours, openDialog } from './harness.mjs';
+import { launchBrowser, openPage, serveFolder, siteDir, form, box, description as windows, canvasPixels,
+         differencesOutside, colours, openDialog } from './harness.mjs';
 import { pixels, texts } from './png.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-const menuItems = () => form('Form1').popupMenu;
+const menuItems = () => form('Form1').pictureMenu;
 const itemIds = () => menuItems().map((item) => item.name);
 
 const focused = (page) => page.evaluate(() => document.activeElement.id);
@@ -55,7 +55,7 @@ async function assertHoldsThePicture(page, png) {
   const saved = pixels(png);
   const diff = differencesOutside(saved, raster, []);
   assert.equal(diff.count, 0, diff.first.join('; '));
-  assert.deepEqual(texts(png), [{ type: 'iTXt', keyword: 'Description', language: 'cs', translated: 'Popis',
+  assert.deepEqual(texts(png), [{ type: 'iTXt', keyword: windows.pictureFile.descriptionKey, language: 'cs', translated: 'Popis',
                                    text: await description(page) }]);
 }
 
@@ -134,6 +134,7 @@ test('"Uložit obrázek jako…" and Ctrl+S save kmitavka.png: the raster\'s pix
   // A picture never drawn: the white raster, and the text that says it is empty.
   const empty = await download(page, () => page.keyboard.press('Control+s'));
   assert.equal(empty.name, 'kmitavka.png');
+  assert.equal(windows.pictureFile.fileName, empty.name);
   const white = pixels(empty.bytes);
   assert.deepEqual([white.width, white.height, colours(white)], [625, 433, [0xffffff]]);
   assert.match(texts(empty.bytes)[0].text, /^Obrázek je prázdný/);
@@ -175,7 +176,7 @@ test('on a screen of ratio 2 the saved picture is the 1250 x 866 raster', async 
   }
 });
 
-test('Ctrl+P and "Vytisknout…" print; while a dialog is open Ctrl+S and Ctrl+P do nothing', async () => {
+test('Ctrl+P and "Vytisknout…" print; while a dialog is open, or after the end, Ctrl+S and Ctrl+P do nothing', async () => {
   const { page, problems } = await openPage(browser.context);
   // The browser's print dialog, counted instead of shown.
   await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
@@ -200,6 +201,18 @@ test('Ctrl+P and "Vytisknout…" print; while a dialog is open Ctrl+S and Ctrl+P
   await page.waitForTimeout(500);
   assert.deepEqual([downloads, await printed(), (await menuState(page)).open], [0, 2, false]);
   assert.equal((await openDialog(page)).id, 'messageBox');
+
+  // Nor once the program has ended ("Konec", "Yes") in a tab that the browser keeps.
+  await page.keyboard.press('Enter');
+  await page.evaluate(() => { window.close = () => {}; });
+  await press(page, 'Button3');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.appEnded === true);
+  await page.keyboard.press('Control+s');
+  await page.keyboard.press('Control+p');
+  await page.keyboard.press('Shift+F10');
+  await page.waitForTimeout(500);
+  assert.deepEqual([downloads, await printed(), (await menuState(page)).open], [0, 2, false]);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -305,8 +318,9 @@ for (const refusal of refusals) {
       await page.keyboard.press('Shift+F10');
       await page.keyboard.press('Enter');
       await page.waitForSelector('dialog[open]');
-      assert.deepEqual(await openDialog(page), { id: 'messageBox', caption: 'Kmitavka', text: menuItems()[0].failureMessage,
-                                                 icon: null, buttons: ['OK'] });
+      const refused = box('copyRefusedBox');
+      assert.deepEqual(await openDialog(page), { id: 'messageBox', caption: refused.caption, text: refused.text,
+                                                 icon: null, buttons: refused.buttons.map((b) => b.shown) });
       await page.keyboard.press('Enter');
       assert.equal(await openDialog(page), null);
       assert.equal(await focused(page), 'Button1');

@@ -1,10 +1,12 @@
 // The picture taken away: as a PNG file (saved as kmitavka.png or copied to the clipboard) and
 // printed. The PNG holds exactly the raster's pixels, at the raster's size (all graphs drawn so
 // far; a picture never drawn is the white raster), and the picture's description, the one the
-// screen reader hears, as its text "Description" in Czech (an iTXt chunk, UTF-8).
+// screen reader hears, as its text "Description" in Czech (an iTXt chunk, UTF-8). The file's name
+// and the text's key are the description of the windows' (on the picture's menu, PopupMenu1).
+import { $ } from './window.js';
 import { canvasWithRaster, pictureDescription, rasterImage } from './picture.js';
 
-export const pictureFileName = 'kmitavka.png';
+const { fileName, descriptionKey } = $('PopupMenu1').dataset;
 
 // A canvas of the raster's size with the raster's pixels: the picture's own when it shows them.
 function rasterCanvas() {
@@ -27,8 +29,18 @@ export async function picturePng() {
   const png = new Uint8Array(await encoded.arrayBuffer());
   // The signature (8 bytes), then the header chunk IHDR (25 bytes), which comes first.
   const afterHeader = 8 + 25;
-  const text = textChunk('Description', 'cs', 'Popis', pictureDescription());
+  const text = textChunk(descriptionKey, 'cs', 'Popis', pictureDescription());
   return new Blob([png.subarray(0, afterHeader), text, png.subarray(afterHeader)], { type: 'image/png' });
+}
+
+// The browser's PNG encoder started once, on a pixel, while the page is idle: the first save
+// then takes about half as long.
+export function warmUpEncoder() {
+  const canvas = document.createElement('canvas');
+  canvas.width = 1;
+  canvas.height = 1;
+  canvas.getContext('2d').fillRect(0, 0, 1, 1);
+  canvas.toBlob(() => {}, 'image/png');
 }
 
 // An iTXt chunk: keyword, no compression, language tag, translated keyword and text in UTF-8.
@@ -71,7 +83,7 @@ export async function savePicture() {
   const url = URL.createObjectURL(await picturePng());
   const link = document.createElement('a');
   link.href = url;
-  link.download = pictureFileName;
+  link.download = fileName;
   link.click();
   // The download has read the blob long before.
   setTimeout(() => URL.revokeObjectURL(url), 60000);

@@ -2,13 +2,14 @@
 // "Vytisknout…". It opens by a right click or a long press on the picture, and by the Menu key or
 // Shift+F10 anywhere in the window (at the pointer when it is over the picture, else at the
 // picture's corner). Ctrl+S saves and Ctrl+P prints from anywhere in the window. Nothing of it
-// works while a dialog is open.
+// works while a dialog is open, nor once the program has ended.
 //
 // The menu keeps the keyboard while it is open: the arrow keys, Home and End move between the
 // items, Enter or Space choose one, Esc and Tab close it; then the focus returns where it was.
 import { $ } from './window.js';
 import { dialogOpen, showMessage } from './dialogs.js';
 import { copyPicture, preparePrinting, printPicture, savePicture } from './picture_file.js';
+import { programEnded } from './program.js';
 
 const picture = $('obrazek');
 const menu = $('PopupMenu1');
@@ -19,8 +20,10 @@ let returnFocus = null;
 let openedAt = 0;
 const menuOpen = () => !menu.hidden;
 
+const windowBusy = () => dialogOpen() || programEnded();
+
 function openMenu(x, y) {
-  if (dialogOpen()) return;
+  if (windowBusy()) return;
   if (!menuOpen()) returnFocus = document.activeElement;
   menu.hidden = false;
   // Inside the page's visible area.
@@ -41,7 +44,7 @@ function closeMenu(restoreFocus = true) {
 }
 
 async function copy() {
-  if (!(await copyPicture())) showMessage(copyItem.dataset.failure, false);
+  if (!(await copyPicture())) showMessage(menu.dataset.copyRefused, false);
 }
 const actions = new Map([[copyItem, copy], [saveItem, savePicture], [printItem, printPicture]]);
 
@@ -130,7 +133,7 @@ function windowKeys() {
     if (!menuKey && !shortcut) return;
     // The browser's own saving and printing of the page do not happen either.
     event.preventDefault();
-    if (dialogOpen()) return;
+    if (windowBusy()) return;
     if (menuKey) {
       const box = picture.getBoundingClientRect();
       openMenu(pointer?.x ?? box.left, pointer?.y ?? box.top);
