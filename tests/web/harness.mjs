@@ -132,7 +132,7 @@ export async function decodedInBrowser(page, png) {
   return { width, height, data: Buffer.from(base64, 'base64') };
 }
 
-// The part of `picture` of the given size at (x, y), as { width, height, data }.
+// The region of `picture` of the given size at (x, y), as { width, height, data }.
 export function cropped(picture, x, y, width, height) {
   const data = Buffer.alloc(width * height * 4);
   for (let row = 0; row < height; ++row) {

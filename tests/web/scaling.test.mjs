@@ -47,8 +47,8 @@ function findOnScreen(shot, picture, x, y) {
     for (const dx of [0, -1, 1]) {
       if (x + dx < 0 || y + dy < 0 || x + dx + picture.width > shot.width ||
           y + dy + picture.height > shot.height) continue;
-      const part = cropped(shot, x + dx, y + dy, picture.width, picture.height);
-      if (differencesOutside(part, picture, []).count === 0) return { x: x + dx, y: y + dy };
+      const region = cropped(shot, x + dx, y + dy, picture.width, picture.height);
+      if (differencesOutside(region, picture, []).count === 0) return { x: x + dx, y: y + dy };
     }
   }
   return null;

@@ -46,17 +46,17 @@ export function warmUpEncoder() {
 // An iTXt chunk: keyword, no compression, language tag, translated keyword and text in UTF-8.
 function textChunk(keyword, language, translatedKeyword, text) {
   const utf8 = new TextEncoder();
-  const parts = [utf8.encode(keyword), [0, 0, 0], utf8.encode(language), [0],
+  const fields = [utf8.encode(keyword), [0, 0, 0], utf8.encode(language), [0],
                  utf8.encode(translatedKeyword), [0], utf8.encode(text)];
-  const length = parts.reduce((sum, part) => sum + part.length, 0);
+  const length = fields.reduce((sum, field) => sum + field.length, 0);
   const chunk = new Uint8Array(12 + length);
   const view = new DataView(chunk.buffer);
   view.setUint32(0, length);
   chunk.set(utf8.encode('iTXt'), 4);
   let at = 8;
-  for (const part of parts) {
-    chunk.set(part, at);
-    at += part.length;
+  for (const field of fields) {
+    chunk.set(field, at);
+    at += field.length;
   }
   view.setUint32(at, crc32(chunk.subarray(4, at)));
   return chunk;
