@@ -82,7 +82,7 @@ test('the menu: by a right click at the pointer, its items in order, Esc closes 
   await page.close();
 });
 
-test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, End and Tab', async () => {
+test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, End, Tab and F10', async () => {
   const { page, problems } = await openPage(browser.context);
   const box = await page.locator('#obrazek').boundingBox();
   // Anywhere in the window: at the picture's corner.
@@ -103,6 +103,13 @@ test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, 
   await page.mouse.move(box.x + 400, box.y + 50);
   await page.keyboard.press('ContextMenu');
   assert.deepEqual(await menuState(page), { open: true, x: box.x + 400, y: box.y + 50, focus: itemIds()[0] });
+  await page.keyboard.press('Escape');
+  assert.equal(await focused(page), 'Edit1');
+
+  // F10 from the open menu: to the menu bar, and Esc from there back to the field.
+  await page.keyboard.press('Shift+F10');
+  await page.keyboard.press('F10');
+  assert.deepEqual(await menuState(page), { open: false, x: 0, y: 0, focus: 'Oprogramu1' });
   await page.keyboard.press('Escape');
   assert.equal(await focused(page), 'Edit1');
   assert.deepEqual(problems, []);

@@ -66,13 +66,15 @@ function keepKeyboard() {
     } else if (event.key === 'Escape' || event.key === 'Tab') {
       closeMenu();
     } else if (event.key === 'F10' || event.key === 'ContextMenu' || event.ctrlKey) {
-      return; // the window's keys
+      // The window's keys. F10 goes to the menu bar from the control that had the focus.
+      if (event.key === 'F10' && !event.shiftKey) closeMenu();
+      return;
     }
     event.preventDefault();
     event.stopPropagation();
   });
-  // The focus leaving for another control (Alt to the menu bar, a click elsewhere) closes the
-  // menu and stays there; leaving the browser's window keeps it for the return.
+  // The focus leaving for another control closes the menu and stays there; leaving the browser's
+  // window keeps it for the return.
   menu.addEventListener('focusout', (event) => {
     if (event.relatedTarget && !menu.contains(event.relatedTarget)) closeMenu(false);
   });
