@@ -189,6 +189,13 @@ const BoxDescription PrintFailedBoxDescription = {
     .buttons = OkButton,
 };
 
+const BoxDescription CopyRefusedBoxDescription = {
+    .name = "copyRefusedBox",
+    .text = "Prohlížeč nedovolil zkopírovat obrázek do schránky.\n"
+            "Obrázek můžete uložit volbou „Uložit obrázek jako…“ (Ctrl+S).",
+    .buttons = OkButton,
+};
+
 const PictureFileDescription PictureFile = {
     .dialogCaption = "Uložit obrázek jako",
     .filter = "Obrázek PNG (*.png)",

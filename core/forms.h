@@ -134,6 +134,8 @@ extern const BoxDescription CloseQuestionDescription;
 // A failed save of the picture (the file's name for "%1"), and a failed print.
 extern const BoxDescription SaveFailedBoxDescription;
 extern const BoxDescription PrintFailedBoxDescription;
+// The page's message where the browser refuses to put the picture on the clipboard.
+extern const BoxDescription CopyRefusedBoxDescription;
 
 // Keeping the picture in a file: the save dialog's caption and file type, the file name it
 // suggests (also the page's download), and the key of the PNG text that holds the picture's

@@ -33,8 +33,9 @@ if [ "$purpose" = test ]; then
              libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3)
 fi
 if [ "$preset" = web ]; then
+  # librsvg2-bin: the icons of the page's manifest.
   packages=(cmake ninja-build emscripten node-acorn nodejs esbuild python3 python3-fonttools
-            python3-brotli fonts-liberation)
+            python3-brotli fonts-liberation librsvg2-bin)
 fi
 # npm comes with some builds of nodejs and as its own package with Debian's.
 if [ "$purpose" = test ] && ! command -v npm >/dev/null; then

@@ -58,6 +58,14 @@ EM_JS(void, view_request_close, (const char *question), {
 EM_JS(void, view_set_picture_description, (const char *text), {
     Module['view'].setPictureDescription(UTF8ToString(text));
 });
+// The picture's raster as the page would create it now: the canvas's size in device pixels and
+// the device pixels per inch.
+EM_JS(void, view_picture_geometry, (int *size, double *dpi), {
+    const geometry = Module['view'].pictureGeometry();
+    HEAP32[size >> 2] = geometry[0];
+    HEAP32[(size >> 2) + 1] = geometry[1];
+    HEAPF64[dpi >> 3] = geometry[2];
+});
 // The window's size in CSS pixels, packed as width << 16 | height.
 EM_JS(int, view_window_size, (), {
     const size = Module['view'].windowSize();
@@ -118,17 +126,24 @@ int PaintLabel(const core::TextRun &run, bool listed)
     return cellWidth;
 }
 
+// The raster follows the canvas's size in device pixels until it is created (the first drawing),
+// as on the desktop.
+core::RasterGeometry PictureGeometry()
+{
+    int size[2] = {0, 0};
+    double dpi = 96.0;
+    view_picture_geometry(size, &dpi);
+    return core::RasterGeometry{size[0], size[1], dpi};
+}
+
 // ---------------------------------------------------------------------------------------------
 // The window as the commands see it.
 
 class PageWindow final : public core::MainWindow {
 public:
-    PageWindow(int width, int height, double dpi)
-        : raster_(
-              [=] {
-                  return core::RasterGeometry{width, height, dpi};
-              },
-              core::colors::Black, [](const core::TextRun &run) { return PaintLabel(run, true); })
+    PageWindow()
+        : raster_(PictureGeometry, core::colors::Black,
+                  [](const core::TextRun &run) { return PaintLabel(run, true); })
     {}
 
     std::string FieldText(core::InputField field) const override
@@ -181,13 +196,9 @@ private:
 // browser like the page's. The warm-up draws on it.
 class UnseenWindow final : public core::MainWindow {
 public:
-    UnseenWindow(const PageWindow &page, int width, int height, double dpi)
-        : page_(page),
-          raster_(
-              [=] {
-                  return core::RasterGeometry{width, height, dpi};
-              },
-              core::colors::Black, [](const core::TextRun &run) { return PaintLabel(run, false); })
+    explicit UnseenWindow(const PageWindow &page)
+        : page_(page), raster_(PictureGeometry, core::colors::Black,
+                               [](const core::TextRun &run) { return PaintLabel(run, false); })
     {}
 
     std::string FieldText(core::InputField field) const override { return page_.FieldText(field); }
@@ -211,9 +222,7 @@ private:
 };
 
 struct Program {
-    Program(int width, int height, double dpi)
-        : window(width, height, dpi), commands(window, GraphColorIndex),
-          unseen(window, width, height, dpi), warmUp(unseen, unseenColorIndex)
+    Program() : commands(window, GraphColorIndex), unseen(window), warmUp(unseen, unseenColorIndex)
     {}
 
     std::int32_t GraphColorIndex = 0;
@@ -248,10 +257,11 @@ bool Guarded(Command &&command)
 
 extern "C" {
 
-// Sets the window up: the picture's raster will be width x height device pixels at dpi.
-EMSCRIPTEN_KEEPALIVE void kmv_start(int width, int height, double dpi)
+// Sets the window up. The picture's raster is created at its first drawing, at the size that the
+// view's pictureGeometry gives then.
+EMSCRIPTEN_KEEPALIVE void kmv_start()
 {
-    program = std::make_unique<Program>(width, height, dpi);
+    program = std::make_unique<Program>();
     program->commands.DescribePicture();
 }
 
@@ -305,8 +315,9 @@ EMSCRIPTEN_KEEPALIVE int kmv_CloseQuery(int answer)
     return mayClose ? 1 : 0;
 }
 
-// The picture for the canvas: whether it shows (a raster exists and is not hidden), its size and
-// its pixels, RGBA bytes with alpha 255 as ImageData holds them.
+// The picture for the canvas: whether it shows (a raster exists and is not hidden), its size (the
+// size it will be created at while there is none) and its pixels, RGBA bytes with alpha 255 as
+// ImageData holds them (null while there is no raster).
 EMSCRIPTEN_KEEPALIVE int kmv_picture_visible()
 {
     return program && program->window.raster().hasRaster() && program->window.raster().visible()

@@ -8,6 +8,7 @@
 // by the described content:
 //   {{Form1.caption}}, {{Form2.caption}}        a window's caption
 //   {{Form1.menu}}                              the menu bar's items
+//   {{Form1.pictureMenu}}                       the picture's context menu, hidden until it opens
 //   {{Form1.controls}}, {{Form2.controls}}      a window's controls at their designed places
 //   {{messageBox.caption}}, {{confirmBox.caption}}, {{confirmBox.text}}
 //   {{messageBox.buttons}}, {{confirmBox.buttons}}
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -187,6 +189,43 @@ std::string MenuMarkup(const FormDescription &form)
     return markup;
 }
 
+// "Ctrl+S" as aria-keyshortcuts names it: "Control+S".
+std::string KeyShortcut(std::string_view shortcut)
+{
+    constexpr std::string_view ctrl = "Ctrl+";
+    if (shortcut.starts_with(ctrl))
+        return "Control+" + std::string(shortcut.substr(ctrl.size()));
+    return std::string(shortcut);
+}
+
+// The picture's context menu, named after the picture, with what its items need: each item with
+// its shortcut beside its caption (for the eyes: aria-keyshortcuts tells it), the file name of a
+// saved picture, the key of the PNG text with the picture's description, and the message of a
+// refused clipboard.
+std::string PictureMenuMarkup(const FormDescription &form, std::string_view indent)
+{
+    std::string_view label;
+    for (const ControlDescription &control : form.controls)
+        if (control.kind == ControlKind::Image)
+            label = control.accessibleName;
+    std::string markup =
+        "<div id=\"" + std::string(form.pictureMenuName) + "\" class=\"popupmenu\" role=\"menu\"" +
+        Attribute("aria-label", label) + Attribute("data-file-name", core::PictureFile.fileName) +
+        Attribute("data-description-key", core::PictureFile.descriptionKey) +
+        Attribute("data-copy-refused", core::CopyRefusedBoxDescription.text) + " hidden>";
+    for (const core::MenuItemDescription &item : form.pictureMenu) {
+        markup += "\n" + std::string(indent) + "  <button id=\"" + std::string(item.name) +
+                  "\" class=\"popupitem\" role=\"menuitem\" tabindex=\"-1\"" +
+                  Attribute("aria-keyshortcuts", KeyShortcut(item.shortcut)) + "><span>" +
+                  Escaped(item.caption) + "</span>" +
+                  (item.shortcut.empty() ? std::string()
+                                         : "<span class=\"shortcut\" aria-hidden=\"true\">" +
+                                               Escaped(item.shortcut) + "</span>") +
+                  "</button>";
+    }
+    return markup + "\n" + std::string(indent) + "</div>";
+}
+
 std::string BoxCaption(const core::BoxDescription &box)
 {
     return Escaped(box.caption.empty() ? core::ApplicationName : box.caption);
@@ -209,6 +248,8 @@ bool FillPlaces(std::string &page)
         {"Form1.caption", [](std::string_view) { return Escaped(core::Form1Description.caption); }},
         {"Form2.caption", [](std::string_view) { return Escaped(core::Form2Description.caption); }},
         {"Form1.menu", [](std::string_view) { return MenuMarkup(core::Form1Description); }},
+        {"Form1.pictureMenu",
+         [](std::string_view indent) { return PictureMenuMarkup(core::Form1Description, indent); }},
         {"Form1.controls",
          [](std::string_view indent) { return ControlsMarkup(core::Form1Description, indent); }},
         {"Form2.controls",
@@ -305,13 +346,19 @@ std::string Json(const FormDescription &form, const ControlDescription &control)
            ",\"enabled\":" + Json(control.enabled) + ",\"lines\":" + lines + "}";
 }
 
-std::string Json(const FormDescription &form)
+std::string Json(std::span<const core::MenuItemDescription> items)
 {
     std::string menu = "[";
-    for (std::size_t i = 0; i < form.menu.size(); ++i)
-        menu += (i == 0 ? "" : ",") + std::string("{\"name\":") + Json(form.menu[i].name) +
-                ",\"caption\":" + Json(form.menu[i].caption) + "}";
-    menu += "]";
+    for (std::size_t i = 0; i < items.size(); ++i)
+        menu += (i == 0 ? "" : ",") + std::string("{\"name\":") + Json(items[i].name) +
+                ",\"caption\":" + Json(items[i].caption) +
+                ",\"shortcut\":" + Json(items[i].shortcut) +
+                ",\"pageOnly\":" + Json(items[i].pageOnly) + "}";
+    return menu + "]";
+}
+
+std::string Json(const FormDescription &form)
+{
     std::string controls = "[";
     for (std::size_t i = 0; i < form.controls.size(); ++i)
         controls += (i == 0 ? "\n    " : ",\n    ") + Json(form, form.controls[i]);
@@ -321,8 +368,9 @@ std::string Json(const FormDescription &form)
            ",\"top\":" + Json(form.top) + ",\"width\":" + Json(form.width) +
            ",\"height\":" + Json(form.height) + ",\"color\":" + Json(form.color) +
            ",\"fontName\":" + Json(form.fontName) + ",\"font\":" + Json(form.font) +
-           ",\"menuName\":" + Json(form.menuName) + ",\"menu\":" + menu +
-           ",\"controls\":" + controls + "}";
+           ",\"menuName\":" + Json(form.menuName) + ",\"menu\":" + Json(form.menu) +
+           ",\"pictureMenuName\":" + Json(form.pictureMenuName) +
+           ",\"pictureMenu\":" + Json(form.pictureMenu) + ",\"controls\":" + controls + "}";
 }
 
 std::string Json(const core::BoxDescription &box)
@@ -350,7 +398,10 @@ std::string DescriptionJson()
     return "{\"applicationName\":" + Json(core::ApplicationName) + ",\n\"forms\":[\n  " +
            Json(core::Form1Description) + ",\n  " + Json(core::Form2Description) +
            "],\n\"boxes\":[\n  " + Json(core::MessageBoxDescription) + ",\n  " +
-           Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) + "]}\n";
+           Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) +
+           ",\n  " + Json(core::CopyRefusedBoxDescription) +
+           "],\n\"pictureFile\":{\"fileName\":" + Json(core::PictureFile.fileName) +
+           ",\"descriptionKey\":" + Json(core::PictureFile.descriptionKey) + "}}\n";
 }
 
 } // namespace

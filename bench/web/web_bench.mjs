@@ -6,7 +6,14 @@
 //             (graph_bench's StartValues, run here too); and the first "Kreslení" of a fresh page
 //             against the first "Kreslení" of a freshly started desktop program (first_drawing,
 //             offscreen, in as many fresh processes as rounds), like for like;
-//   size:     every file the page loads, compressed (gzip -9 and brotli).
+//   saving:   "Uložit obrázek jako…" (Ctrl+S) after "Kreslení" with the start values, from the key
+//             to the download starting (the PNG made, its text put in), the first of a fresh page
+//             and later ones;
+//   size:     every file the page loads, compressed (gzip -9 and brotli): from file:// the page
+//             and its script; from a web server also the manifest, the icon the browser takes from
+//             it and the service worker (which keeps the page's files: on a first visit they may
+//             come twice, unless the server lets the browser's cache answer); the PNG icons only
+//             when the page is installed.
 // Usage: node bench/web/web_bench.mjs [ROUNDS] [NATIVE_BENCH_DIR]
 //   (after scripts/setup.sh web and scripts/setup.sh release; NATIVE_BENCH_DIR defaults to
 //    build/release/bench, which holds graph_bench and first_drawing)
@@ -80,6 +87,33 @@ for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
   laterDraws.push(...ms.slice(1));
   await warm.close();
 }
+// Saving: the time from Ctrl+S to the download link's click (the download itself is left out).
+const savePng = async (page) => {
+  await page.evaluate(() => {
+    window.savedPngMs = undefined;
+    let start = 0;
+    window.addEventListener('keydown', () => { start = performance.now(); }, { capture: true, once: true });
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function clicked() {
+      HTMLAnchorElement.prototype.click = click;
+      window.savedPngMs = performance.now() - start;
+    };
+  });
+  await page.keyboard.press('Control+s');
+  await page.waitForFunction(() => window.savedPngMs !== undefined);
+  return page.evaluate(() => window.savedPngMs);
+};
+const firstSave = [];
+const laterSaves = [];
+for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
+  const page = await browser.context.newPage();
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.kmitavka.warmedUp === true);
+  await page.evaluate(() => document.getElementById('Button1').click());
+  firstSave.push(await savePng(page));
+  for (let k = 0; k < 4; ++k) laterSaves.push(await savePng(page));
+  await page.close();
+}
 await browser.close();
 
 const offscreen = { ...process.env, QT_QPA_PLATFORM: 'offscreen' };
@@ -107,18 +141,22 @@ if (existsSync(firstDrawing)) {
   }
 }
 
-const files = readdirSync(siteDir).filter((f) => /\.(html|js|css)$/.test(f));
-let gzip = 0;
-let brotli = 0;
-let raw = 0;
 const sizes = [];
-for (const f of files) {
-  const data = readFileSync(join(siteDir, f));
-  const g = gzipSync(data, { level: 9 }).length;
-  const b = brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-  raw += data.length; gzip += g; brotli += b;
-  sizes.push(`${f} ${data.length} B, gzip ${g} B, brotli ${b} B`);
-}
+const sizeOf = (files) => {
+  const total = { gzip: 0, brotli: 0, raw: 0 };
+  for (const f of files) {
+    const data = readFileSync(join(siteDir, f));
+    const g = gzipSync(data, { level: 9 }).length;
+    const b = brotliCompressSync(data, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    total.raw += data.length; total.gzip += g; total.brotli += b;
+    if (!sizes.some((line) => line.startsWith(`${f} `))) sizes.push(`${f} ${data.length} B, gzip ${g} B, brotli ${b} B`);
+  }
+  return total;
+};
+const pageFiles = ['index.html', 'kmitavka.js'];
+const served = sizeOf([...pageFiles, 'manifest.webmanifest', 'kmitavka.svg', 'sw.js']);
+const { gzip, brotli, raw } = sizeOf(pageFiles);
+const installed = sizeOf(readdirSync(siteDir).filter((f) => f.endsWith('.png')));
 
 const kib = (n) => (n / 1024).toFixed(1);
 const pageMs = median(times.page);
@@ -148,6 +186,10 @@ if (nativeFirst.length) {
   vs('first drawing the moment the page is ready, against the same', median(coldDraw), firstUs, '');
   vs('later drawings, against later "Kreslení" clicks in the desktop program', drawMs, laterUs, '');
 }
-console.log(`| everything the page loads | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 300 KiB |`);
+console.log(`| a saved PNG with the start values, the first of a fresh page (median of ${firstSave.length}) | ${median(firstSave).toFixed(1)} ms | | | 50 ms |`);
+console.log(`| later saved PNGs (median of ${laterSaves.length}) | ${median(laterSaves).toFixed(1)} ms | | | 50 ms |`);
+console.log(`| everything the page loads from file:// | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 100 KiB |`);
+console.log(`| everything the page loads from a web server (with the manifest, its SVG icon and the worker) | ${kib(served.gzip)} KiB gzip, ${kib(served.brotli)} KiB brotli | ${kib(served.raw)} KiB uncompressed | | 100 KiB |`);
+console.log(`| the PNG icons, loaded when the page is installed | ${kib(installed.gzip)} KiB gzip | ${kib(installed.raw)} KiB uncompressed | | |`);
 console.log('');
 for (const s of sizes) console.log(s);

@@ -112,11 +112,36 @@ TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
     }
 }
 
+TEST(FormDescriptions, MenuItemsAreNamedOnceWithShortcutsOfCtrlAndALetter)
+{
+    for (const FormDescription *form : Forms) {
+        SCOPED_TRACE(std::string(form->name));
+        std::set<std::string_view> names{form->menuName, form->pictureMenuName};
+        std::set<std::string_view> shortcuts;
+        for (const auto *items : {&form->menu, &form->pictureMenu}) {
+            for (const core::MenuItemDescription &item : *items) {
+                EXPECT_TRUE(names.insert(item.name).second) << item.name << " twice";
+                EXPECT_FALSE(form->Find(item.name)) << item.name << " is also a control";
+                EXPECT_FALSE(item.caption.empty()) << item.name;
+                if (item.shortcut.empty())
+                    continue;
+                EXPECT_TRUE(shortcuts.insert(item.shortcut).second) << item.shortcut << " twice";
+                // As the menu shows it and Qt reads it.
+                EXPECT_EQ(item.shortcut.size(), 6u) << item.shortcut;
+                EXPECT_TRUE(item.shortcut.starts_with("Ctrl+")) << item.shortcut;
+                EXPECT_TRUE(item.shortcut.back() >= 'A' && item.shortcut.back() <= 'Z')
+                    << item.shortcut;
+            }
+        }
+    }
+}
+
 TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
 {
     for (const core::BoxDescription *box :
          {&core::MessageBoxDescription, &core::StopBoxDescription, &core::CloseQuestionDescription,
-          &core::SaveFailedBoxDescription, &core::PrintFailedBoxDescription}) {
+          &core::SaveFailedBoxDescription, &core::PrintFailedBoxDescription,
+          &core::CopyRefusedBoxDescription}) {
         SCOPED_TRACE(std::string(box->name));
         int defaults = 0;
         int escapes = 0;

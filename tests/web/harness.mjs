@@ -2,6 +2,7 @@
 // built page, from file:// or from a small static server on loopback.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
+import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -21,17 +22,20 @@ export const box = (name) => description.boxes.find((b) => b.name === name);
 const stepTimeout = 10000;
 
 // A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
-// device pixel ratio.
-export async function launchBrowser({ scale = 1 } = {}) {
+// device pixel ratio, which Chromium emulates (as its developer tools' device mode does), or, with
+// `screen`, has as its own (as on a screen scaled to 125 %); the page sees 1024 x 700 CSS pixels
+// (a few more with `screen`). `touch` gives it a touch screen; `args` are more switches.
+export async function launchBrowser({ scale = 1, screen = false, touch = false, args = [] } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'kmitavka-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--font-render-hinting=none'],
-    viewport: { width: 1024, height: 700 },
-    deviceScaleFactor: scale,
+           '--font-render-hinting=none',
+           ...(screen ? [`--force-device-scale-factor=${scale}`, '--window-size=1024,700'] : []), ...args],
+    ...(screen ? { viewport: null } : { viewport: { width: 1024, height: 700 }, deviceScaleFactor: scale }),
+    hasTouch: touch,
   });
   context.setDefaultTimeout(stepTimeout);
   const close = async () => {
@@ -42,7 +46,8 @@ export async function launchBrowser({ scale = 1 } = {}) {
 }
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.png': 'image/png' };
+                '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
+                '.webmanifest': 'application/manifest+json' };
 
 // A static server for a folder, on a free loopback port. Every answer closes its connection, and
 // `close()` destroys whatever sockets are still open: Chromium keeps connections alive and opens
@@ -136,4 +141,84 @@ export function openDialog(page) {
       buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
     };
   });
+}
+
+// A PNG image (a screenshot) decoded by the browser: { width, height, data } with 4 bytes (RGBA)
+// a pixel.
+export async function decodedInBrowser(page, png) {
+  const { width, height, base64 } = await page.evaluate(async (bytes) => {
+    const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    c.drawImage(image, 0, 0);
+    const d = c.getImageData(0, 0, image.width, image.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: image.width, height: image.height, base64: btoa(s) };
+  }, [...png]);
+  return { width, height, data: Buffer.from(base64, 'base64') };
+}
+
+// The region of `picture` of the given size at (x, y), as { width, height, data }.
+export function cropped(picture, x, y, width, height) {
+  const data = Buffer.alloc(width * height * 4);
+  for (let row = 0; row < height; ++row) {
+    picture.data.copy(data, row * width * 4, ((y + row) * picture.width + x) * 4, ((y + row) * picture.width + x + width) * 4);
+  }
+  return { width, height, data };
+}
+
+// The colours of a picture, as sorted 0xRRGGBB values.
+export function colours(picture) {
+  const set = new Set();
+  for (let i = 0; i < picture.data.length; i += 4) {
+    set.add((picture.data[i] << 16) | (picture.data[i + 1] << 8) | picture.data[i + 2]);
+  }
+  return [...set].sort((x, y) => x - y);
+}
+
+// The desktop's raster for one "Kreslení" on a fresh window, without the labels' glyphs (their
+// cells stay as the drawing left them), as { width, height, data } (RGBA): web_reference_raster's
+// binary PPM.
+export function reference(width, height, dpi, a, T, fi, tmax) {
+  const program = process.env.KMITAVKA_REFERENCE_RASTER;
+  assert.ok(program, 'KMITAVKA_REFERENCE_RASTER names the reference program');
+  const ppm = execFileSync(program, [width, height, dpi, a, T, fi, tmax].map(String), { maxBuffer: 64 << 20 });
+  const header = ppm.subarray(0, 32).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  assert.ok(header, 'a binary PPM');
+  const [w, h] = [Number(header[1]), Number(header[2])];
+  const rgb = ppm.subarray(header[0].length);
+  const data = Buffer.alloc(w * h * 4);
+  for (let i = 0; i < w * h; ++i) {
+    data[4 * i] = rgb[3 * i];
+    data[4 * i + 1] = rgb[3 * i + 1];
+    data[4 * i + 2] = rgb[3 * i + 2];
+    data[4 * i + 3] = 255;
+  }
+  return { width: w, height: h, data };
+}
+
+// Compares two pictures of the same size outside the given cells: the number of differing pixels
+// and the first few.
+export function differencesOutside(picture, expected, cells) {
+  assert.deepEqual([picture.width, picture.height], [expected.width, expected.height]);
+  const inCell = new Uint8Array(picture.width * picture.height);
+  for (const c of cells) {
+    for (let y = Math.max(0, c.y); y < Math.min(picture.height, c.y + c.height); ++y) {
+      for (let x = Math.max(0, c.x); x < Math.min(picture.width, c.x + c.width); ++x) inCell[y * picture.width + x] = 1;
+    }
+  }
+  const out = [];
+  let count = 0;
+  for (let y = 0; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      if (inCell[y * picture.width + x]) continue;
+      const p = pixelAt(picture, x, y);
+      const e = pixelAt(expected, x, y);
+      if (p !== e) {
+        ++count;
+        if (out.length < 5) out.push(`(${x}, ${y}) ${p.toString(16)} instead of ${e.toString(16)}`);
+      }
+    }
+  }
+  return { count, first: out };
 }

@@ -44,7 +44,9 @@ test('the window opens with its caption, its menu bar and every control as descr
     const actual = found[i];
     assert.deepEqual(actual.place, [c.left, c.top, c.width, c.height], `${c.name}: place and size`);
     assert.ok(tags[c.kind].includes(actual.tag), `${c.name}: kind`);
-    assert.equal(actual.disabled, !c.enabled, `${c.name}: takes mouse input`);
+    // The picture, disabled as on the desktop, still takes the pointer for its menu, and no
+    // focus (picture_menu.test.mjs).
+    if (c.kind !== 'Image') assert.equal(actual.disabled, !c.enabled, `${c.name}: takes mouse input`);
     if (c.kind === 'Image') {
       assert.equal(actual.name, c.accessibleName, `${c.name}: accessible name`);
       continue;
@@ -182,6 +184,9 @@ test('the page works from a static server as from file://', async () => {
   }
 });
 
+// From a web server, once the window is ready, the page also links its web app manifest, which
+// the browser loads with the icon it names, and registers its service worker, which loads the
+// page's files once more to keep them (offline.test.mjs); the page itself loads nothing else.
 test('the page loads two files, from a static server and from file://: itself and its one script', async () => {
   const server = await serveFolder(siteDir);
   try {
@@ -193,7 +198,17 @@ test('the page loads two files, from a static server and from file://: itself an
       });
       await page.goto(url);
       await page.waitForFunction(() => window.appReady === true);
-      assert.deepEqual(loaded.sort(), url === server.url ? ['', 'kmitavka.js'] : ['index.html', 'kmitavka.js']);
+      if (url === server.url) {
+        assert.deepEqual(loaded.slice(0, 2).sort(), ['', 'kmitavka.js']);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        // The browser may take the manifest and its icon later, or never.
+        const later = loaded.slice(2).filter((file) => !['manifest.webmanifest', 'kmitavka.svg'].includes(file));
+        assert.deepEqual(later, []);
+      } else {
+        await page.waitForFunction(() => window.kmitavka.warmedUp === true);
+        assert.deepEqual(loaded.sort(), ['index.html', 'kmitavka.js']);
+      }
       await page.close();
     }
   } finally {

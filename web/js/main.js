@@ -8,14 +8,18 @@
 // drawing or command steps of their own: only the DOM, the dialogs and the labels' glyphs.
 //
 // The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
-// window), picture.js (the raster on the canvas, the labels' glyphs), program.js (the commands,
-// the end, the warm-up) and this start-up. The build joins them into one classic script after the
-// module, which a page opened from file:// can load.
+// window), picture.js (the raster on the canvas, the labels' glyphs), picture_file.js and
+// picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
+// (the commands, the end, the warm-up), offline.js (the page installed and offline) and this
+// start-up. The build joins them into one classic script after the module, which a page opened
+// from file:// can load.
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
-import { rasterDpi, setPictureDescription, textCell } from './picture.js';
+import { pictureGeometry, setPictureDescription, textCell } from './picture.js';
 import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
+import { setUpPictureMenu } from './picture_menu.js';
+import { workOffline } from './offline.js';
 
 // The window as the shared commands see it.
 const view = {
@@ -24,12 +28,14 @@ const view = {
   showMessage: (text, stop) => { showMessage(text, stop); },
   requestClose,
   setPictureDescription,
+  pictureGeometry,
   windowSize: () => [window.innerWidth, window.innerHeight],
   textCell,
 };
 
 setUpWindow(dialogOpen);
 setUpDialogs();
+setUpPictureMenu();
 menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
 askBeforeLeaving();
@@ -52,9 +58,10 @@ const fonts = fontsIn.then(() => {
 });
 
 Promise.all([fonts, loading]).then(([, instance]) => {
-  startProgram(instance, rasterDpi);
+  startProgram(instance);
   window.appReadyAt = performance.now();
   window.appReady = true;
   window.dispatchEvent(new Event('kmitavka-ready'));
   warmUp(3);
+  workOffline();
 });

@@ -1,17 +1,72 @@
-// The picture: the raster is W x H device pixels, shown unscaled; the labels' glyphs on it come
-// from the browser.
+// The picture: the raster is W x H device pixels, drawn by the shared code and shown unscaled, one
+// raster pixel per device pixel; the labels' glyphs on it come from the browser.
+//
+// The canvas's bitmap has the size of the canvas's box in device pixels, and the box lies on whole
+// device pixels, so that the browser copies the bitmap to the screen without resampling it. Where
+// the browser reports the box in device pixels as it lays it out (devicePixelContentBoxSize: at
+// ratio 1.25 the designed 625 x 433 CSS pixels at (152, 90) span 781 x 542 device pixels), the
+// bitmap takes that size and the browser keeps the box on whole device pixels. Elsewhere (browsers
+// without it, and a browser emulating another screen, which reports CSS pixels there) the bitmap is
+// the designed size times the ratio, rounded, and the canvas is moved and scaled by fractions of a
+// CSS pixel so that its corner and its size fall on whole device pixels.
+//
+// The raster is created at the first drawing with the bitmap's size then. When the ratio changes
+// later (a zoom, another screen), the bitmap follows it and the raster drawn so far is shown again
+// from the top-left corner, unscaled and clipped to the box, the rest of the box in the window's
+// colour, as on the desktop; the next page (or a reload) draws at the new size.
 import { $ } from './window.js';
 
 const picture = $('obrazek');
+const designed = { width: picture.width, height: picture.height };
+const ratio = () => window.devicePixelRatio || 1;
 
-const dpr = window.devicePixelRatio || 1;
-export const rasterWidth = Math.round(625 * dpr);
-export const rasterHeight = Math.round(433 * dpr);
-export const rasterDpi = 96 * dpr;
-picture.width = rasterWidth;
-picture.height = rasterHeight;
-picture.style.width = `${rasterWidth / dpr}px`;
-picture.style.height = `${rasterHeight / dpr}px`;
+// The box in device pixels as the browser last reported it, at the ratio then; null where it does
+// not report it.
+let reportedBox = null;
+
+const bitmapSize = () => (reportedBox?.ratio === ratio() ? reportedBox
+  : { width: Math.round(designed.width * ratio()), height: Math.round(designed.height * ratio()) });
+
+// The raster as it would be created now: [width, height, dpi] (device pixels per inch).
+export function pictureGeometry() {
+  const size = bitmapSize();
+  return [size.width, size.height, 96 * ratio()];
+}
+
+// Moves and scales the canvas onto whole device pixels, unless the browser does it.
+let snappedAt = null;
+function snapToDevicePixels(size) {
+  const at = size === reportedBox ? null : `${ratio()} ${size.width} ${size.height}`;
+  if (at === snappedAt) return;
+  picture.style.transform = '';
+  snappedAt = at;
+  if (!at) return;
+  const box = picture.getBoundingClientRect();
+  if (box.width === 0) {
+    snappedAt = null; // not laid out yet
+    return;
+  }
+  const r = ratio();
+  const shift = (from) => (Math.round(from * r) - from * r) / r;
+  const dx = shift(box.left + window.scrollX);
+  const dy = shift(box.top + window.scrollY);
+  const sx = size.width / r / box.width;
+  const sy = size.height / r / box.height;
+  if (dx !== 0 || dy !== 0 || sx !== 1 || sy !== 1) {
+    picture.style.transform = `translate(${dx}px, ${dy}px) scale(${sx}, ${sy})`;
+  }
+}
+
+// Gives the canvas's bitmap its size in device pixels; returns whether it changed (which clears
+// the bitmap).
+function fitBitmap() {
+  const size = bitmapSize();
+  snapToDevicePixels(size);
+  if (picture.width === size.width && picture.height === size.height) return false;
+  picture.width = size.width;
+  picture.height = size.height;
+  return true;
+}
 
 // The canvas's drawing context is made when it is first needed (the idle warm-up makes it), not
 // during start-up.
@@ -23,32 +78,97 @@ export const pictureShown = () => picture.classList.contains('shown');
 // The canvas gets its pixels' store while it is not shown yet, not at the first drawing.
 export function preparePicture() {
   if (pictureShown()) return;
+  fitBitmap();
   const context = pictureContext();
   context.fillStyle = '#fff';
   context.fillRect(0, 0, 1, 1);
 }
 
+let shownModule = null;
+let windowColour = null;
+
 // Shows the module's raster as the last command left it, or the window background while there
 // is no raster or the picture is hidden.
 export function paintPicture(module) {
+  shownModule = module;
   if (!module || !module._kmv_picture_visible()) {
     picture.classList.remove('shown');
     return;
   }
+  fitBitmap();
   const width = module._kmv_raster_width();
   const height = module._kmv_raster_height();
-  const pixels = module._kmv_raster_rgba();
   // A fresh view each time: memory may have grown since the last one.
-  const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4);
-  if (picture.width !== width || picture.height !== height) {
-    picture.width = width;
-    picture.height = height;
+  const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, module._kmv_raster_rgba(), width * height * 4);
+  const context = pictureContext();
+  if (width < picture.width || height < picture.height) {
+    // A raster made at a smaller ratio: the rest of the box shows the window.
+    windowColour ??= getComputedStyle(document.body).backgroundColor;
+    context.fillStyle = windowColour;
+    if (width < picture.width) context.fillRect(width, 0, picture.width - width, picture.height);
+    if (height < picture.height) context.fillRect(0, height, picture.width, picture.height - height);
   }
-  pictureContext().putImageData(new ImageData(rgba, width, height), 0, 0);
+  context.putImageData(new ImageData(rgba, width, height), 0, 0);
   picture.classList.add('shown');
 }
 
-export const setPictureDescription = (text) => { $('obrazek-popis').textContent = text; };
+// The box's size in device pixels changes with the ratio (a zoom, another screen) and when the
+// page is first laid out. A zoom also resizes the page; the browser reports the box anew before
+// the next frame where it reports it at all.
+function followDeviceBox() {
+  const refit = () => {
+    if (fitBitmap() && shownModule) paintPicture(shownModule);
+  };
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${ratio()}dppx)`).addEventListener('change', () => {
+      refit();
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
+  window.addEventListener('resize', refit);
+  try {
+    new ResizeObserver(([entry]) => {
+      // Nothing while the window is not laid out yet; CSS pixels where a screen is emulated.
+      const size = entry.devicePixelContentBoxSize?.[0];
+      const css = entry.contentBoxSize?.[0];
+      const emulated = ratio() !== 1 && size?.inlineSize === css?.inlineSize &&
+        size?.blockSize === css?.blockSize;
+      reportedBox = size?.inlineSize > 0 && !emulated
+        ? { width: size.inlineSize, height: size.blockSize, ratio: ratio() } : null;
+      refit();
+    }).observe(picture, { box: 'device-pixel-content-box' });
+  } catch {
+    // A browser that cannot report the box in device pixels.
+  }
+}
+followDeviceBox();
+
+// The picture's description as the shared code last gave it (what the screen reader hears).
+let description = '';
+export const pictureDescription = () => description;
+export const setPictureDescription = (text) => {
+  description = text;
+  $('obrazek-popis').textContent = text;
+};
+
+// The raster's pixels, as ImageData of the raster's size: what has been drawn, or the white
+// raster that the first drawing would start from. Use it at once: it lies in the module's memory,
+// which may move when the module next takes more.
+export function rasterImage() {
+  const module = shownModule;
+  const { width, height } = module ? { width: module._kmv_raster_width(), height: module._kmv_raster_height() } : bitmapSize();
+  const pixels = module?._kmv_raster_rgba();
+  if (pixels) return new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, width * height * 4), width, height);
+  return new ImageData(new Uint8ClampedArray(width * height * 4).fill(255), width, height);
+}
+
+// The canvas when it holds exactly the raster (the picture shown, at the raster's size), else null.
+export function canvasWithRaster() {
+  const module = shownModule;
+  return pictureShown() && module._kmv_raster_width() === picture.width &&
+    module._kmv_raster_height() === picture.height ? picture : null;
+}
 
 // The labels' glyphs: drawn black on white on a scratch canvas, then cut to whole pixels (no
 // smoothing). Returns the cell's size and one byte per pixel, 1 where the glyphs are. Every cell

@@ -2,14 +2,16 @@
 // window, the end of the program, and the idle warm-up of the drawing.
 import { form1 } from './window.js';
 import { askClose, closeQuestionOpen, dialogOpen } from './dialogs.js';
-import { paintPicture, preparePicture, rasterHeight, rasterWidth } from './picture.js';
+import { paintPicture, pictureGeometry, preparePicture } from './picture.js';
+import { warmUpEncoder } from './picture_file.js';
 
 let module = null;
 let ended = false;
+export const programEnded = () => ended;
 
-export function startProgram(instance, dpi) {
+export function startProgram(instance) {
   module = instance;
-  module._kmv_start(rasterWidth, rasterHeight, dpi);
+  module._kmv_start();
   paintPicture(module);
 }
 
@@ -56,12 +58,14 @@ export function requestClose(question) {
 }
 
 // While the page is idle after start-up, the drawing runs a few times where nobody sees it, so
-// that the browser compiles its code fully before the first "Kreslení". The memory that the
-// picture's raster will take is touched once and given back for it: the first touch of fresh
-// memory costs the browser several milliseconds per megabyte.
+// that the browser compiles its code fully before the first "Kreslení"; then the PNG encoder
+// starts for the first save. The memory that the picture's raster will take is touched once and
+// given back for it: the first touch of fresh memory costs the browser several milliseconds per
+// megabyte.
 const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 50));
 function touchRasterMemory() {
-  const bytes = rasterWidth * rasterHeight * 4;
+  const [width, height] = pictureGeometry();
+  const bytes = width * height * 4;
   const block = module._malloc(bytes);
   if (block) {
     module.HEAPU8.fill(255, block, block + bytes);
@@ -71,7 +75,10 @@ function touchRasterMemory() {
 export function warmUp(times) {
   if (times === 0 || ended) {
     // After the unseen raster has taken its memory, so that this block is the next raster's.
-    if (!ended) touchRasterMemory();
+    if (!ended) {
+      touchRasterMemory();
+      warmUpEncoder();
+    }
     window.kmitavka.warmedUp = true;
     return;
   }

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes what makes the page an installable application that works offline, into the site's
+folder beside the page (index.html) and its script (kmitavka.js):
+
+  manifest.webmanifest  the web app manifest: the name and the Czech description of the desktop
+                        menu entry, the icons (192 and 512 pixels, and the SVG), the window's
+                        colour (the page's theme-color), shown standalone
+  sw.js                 the service worker (WORKER), with the files it keeps (the page, its script,
+                        the manifest and the SVG icon) and a stamp of their contents in its cache's
+                        name
+
+Usage: make_offline.py SITE_DIR DESKTOP_ENTRY WORKER
+"""
+import hashlib
+import json
+import os
+import re
+import sys
+
+# The page, its script, the manifest and the icon that browsers take from it on every visit.
+KEPT = ['index.html', 'kmitavka.js', 'manifest.webmanifest', 'kmitavka.svg']
+
+
+def desktop_entry(path):
+    """The keys of the [Desktop Entry] group."""
+    keys = {}
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if '=' in line and not line.startswith('#'):
+                key, value = line.split('=', 1)
+                keys.setdefault(key, value)
+    return keys
+
+
+def manifest(entry, theme_colour):
+    return {
+        'id': './',
+        'name': entry['Name'],
+        'short_name': entry['Name'],
+        'description': entry['Comment'],
+        'lang': 'cs',
+        'dir': 'ltr',
+        'start_url': './',
+        'scope': './',
+        'display': 'standalone',
+        'theme_color': theme_colour,
+        'background_color': theme_colour,
+        'categories': ['education'],
+        'icons': [
+            {'src': 'kmitavka-192.png', 'sizes': '192x192', 'type': 'image/png'},
+            {'src': 'kmitavka-512.png', 'sizes': '512x512', 'type': 'image/png'},
+            {'src': 'kmitavka.svg', 'sizes': 'any', 'type': 'image/svg+xml'},
+        ],
+    }
+
+
+def write(path, text):
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.exit(__doc__)
+    site, entry_path, worker_path = argv[1:]
+    with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
+        theme = re.search(r'<meta name="theme-color" content="([^"]+)">', f.read())
+    if not theme:
+        sys.exit('make_offline: the page names no theme-color')
+    theme_colour = theme.group(1)
+    write(os.path.join(site, 'manifest.webmanifest'),
+          json.dumps(manifest(desktop_entry(entry_path), theme_colour), ensure_ascii=False,
+                     indent=2) + '\n')
+    stamp = hashlib.sha256()
+    for name in KEPT:
+        with open(os.path.join(site, name), 'rb') as f:
+            data = f.read()
+        stamp.update(f'{name} {len(data)}\n'.encode())
+        stamp.update(data)
+    with open(worker_path, encoding='utf-8') as f:
+        worker = f.read()
+    for place, value in (("'{{files}}'", ', '.join(f"'{name}'" for name in KEPT)),
+                         ('{{stamp}}', stamp.hexdigest()[:16])):
+        if place not in worker:
+            sys.exit(f'make_offline: {worker_path} has no {place}')
+        worker = worker.replace(place, value)
+    write(os.path.join(site, 'sw.js'), worker)
+
+
+if __name__ == '__main__':
+    main(sys.argv)
