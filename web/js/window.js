@@ -9,6 +9,24 @@ export const fields = [$('Edit1'), $('Edit2'), $('Edit3'), $('Edit5')];
 // The window's tab stops: the page lists them in tab order.
 const tabOrder = [...$('client').querySelectorAll('input, button')];
 
+// The control of the window that last had the focus (the menu bar is none): where the focus goes
+// back to from the menu bar and after the about window.
+let lastControl = fields[0];
+export const lastFocusedControl = () => lastControl;
+function followFocus() {
+  $('client').addEventListener('focusin', (event) => {
+    if (tabOrder.includes(event.target)) lastControl = event.target;
+  });
+  // A button takes the focus when it is pressed with the mouse, as on the desktop (some browsers
+  // leave it where it was), so that the focus is on "Konec" while its question is open.
+  for (const control of tabOrder) {
+    if (control.tagName !== 'BUTTON') continue;
+    control.addEventListener('mousedown', (event) => {
+      if (event.button === 0) control.focus();
+    });
+  }
+}
+
 // The fields as the shared commands see them (through the binding).
 export const fieldsView = {
   fieldText: (index) => fields[index].value,
@@ -47,15 +65,11 @@ function walkTabOrder() {
 // The menu bar: F10 or Alt alone reach "O programu"; Enter or Space choose it, Esc goes back.
 // Keys reach it only while no dialog is open.
 function useMenuBar(dialogOpen) {
-  let focusBeforeMenu = null;
   let altAlone = false;
-  const enterMenu = () => {
-    if (document.activeElement !== menuItem) focusBeforeMenu = document.activeElement;
-    menuItem.focus();
-  };
-  const leaveMenu = () => {
-    (focusBeforeMenu && focusBeforeMenu !== document.body ? focusBeforeMenu : fields[0]).focus();
-  };
+  const enterMenu = () => menuItem.focus();
+  const leaveMenu = () => lastControl.focus();
+  // A click on the menu bar leaves the focus in the window, as on the desktop.
+  menuItem.addEventListener('mousedown', (event) => event.preventDefault());
   document.addEventListener('keydown', (event) => {
     altAlone = event.key === 'Alt' && !event.ctrlKey && !event.shiftKey;
     if (dialogOpen()) return;
@@ -78,6 +92,7 @@ function useMenuBar(dialogOpen) {
 }
 
 export function setUpWindow(dialogOpen) {
+  followFocus();
   selectOnEntry();
   walkTabOrder();
   useMenuBar(dialogOpen);
