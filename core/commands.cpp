@@ -33,14 +33,17 @@ std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
         "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
         "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
         std::to_string(graphs.size()) + ".";
-    for (std::size_t i = 0; i < graphs.size(); ++i) {
-        const DrawnGraph &g = graphs[i];
-        text += " Graf " + std::to_string(i + 1) + ": barva " + ColorName(g.color) +
-                ", a = " + g.a + " j, T = " + g.T + " s, fi = " + g.fi +
-                " (v násobcích pi), tmax = " + g.tmax + " s" +
-                (g.interrupted ? ", kreslení přerušila chyba." : ".");
-    }
+    for (std::size_t i = 0; i < graphs.size(); ++i)
+        text += " " + GraphDescription(graphs[i], i + 1);
     return text;
+}
+
+std::string GraphDescription(const DrawnGraph &graph, std::size_t number)
+{
+    return "Graf " + std::to_string(number) + ": barva " + ColorName(graph.color) +
+           ", a = " + graph.a + " j, T = " + graph.T + " s, fi = " + graph.fi +
+           " (v násobcích pi), tmax = " + graph.tmax + " s" +
+           (graph.interrupted ? ", kreslení přerušila chyba." : ".");
 }
 
 std::string AsTypedForDescription(const std::string &text)

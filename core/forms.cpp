@@ -111,11 +111,11 @@ constexpr ControlDescription Form2Controls[] = {
 
 // The platform's own dialog texts are English.
 constexpr ButtonDescription OkButton[] = {
-    {.name = "OK", .caption = "OK", .isDefault = true, .answersEscape = true},
+    {.name = "OK", .caption = "OK", .isDefault = true, .answersEscape = true, .language = "en"},
 };
 constexpr ButtonDescription YesNoButtons[] = {
-    {.name = "Yes", .caption = "&Yes", .isDefault = true},
-    {.name = "No", .caption = "&No", .answersEscape = true},
+    {.name = "Yes", .caption = "&Yes", .isDefault = true, .language = "en"},
+    {.name = "No", .caption = "&No", .answersEscape = true, .language = "en"},
 };
 
 // clang-format on
@@ -155,6 +155,7 @@ const BoxDescription MessageBoxDescription = {
 
 const BoxDescription StopBoxDescription = {
     .name = "stopBox",
+    .textLanguage = "en",
     .icon = BoxIcon::Stop,
     .buttons = OkButton,
 };
@@ -162,6 +163,7 @@ const BoxDescription StopBoxDescription = {
 const BoxDescription CloseQuestionDescription = {
     .name = "confirmBox",
     .caption = "Confirm",
+    .captionLanguage = "en",
     .text = "Opravdu chcete skončit?",
     .icon = BoxIcon::Question,
     .buttons = YesNoButtons,

@@ -6,6 +6,10 @@
 // functions below, which call the `view` object that web/js/main.js hands to the module. Every
 // command runs inside Guarded: an arithmetic fault ends it where it arose, and the stop box shows
 // the fault's message with a full stop. Nothing here computes, draws or decides a command's steps.
+//
+// What a command changed in the picture is announced to screen readers in the words of the
+// picture's description: the graph just drawn, that the picture is empty after Mazání, and a
+// fault in the words of the stop box.
 
 #include "core/commands.h"
 #include "core/fault.h"
@@ -57,6 +61,11 @@ EM_JS(void, view_request_close, (const char *question), {
 });
 EM_JS(void, view_set_picture_description, (const char *text), {
     Module['view'].setPictureDescription(UTF8ToString(text));
+});
+// Announces a change of the picture (Czech), and the fault that ended the command in the stop
+// box's English words (empty: none).
+EM_JS(void, view_announce, (const char *text, const char *fault), {
+    Module['view'].announce(UTF8ToString(text), UTF8ToString(fault));
 });
 // The window's size in CSS pixels, packed as width << 16 | height.
 EM_JS(int, view_window_size, (), {
@@ -227,21 +236,21 @@ struct Program {
 
 std::unique_ptr<Program> program;
 
-// Runs a command; a fault ends it and is reported in the stop box. Returns whether it ran to its
-// end.
+// Runs a command; a fault ends it and is reported in the stop box. Returns the stop box's
+// message, empty when the command ran to its end.
 template <class Command>
-bool Guarded(Command &&command)
+std::string Guarded(Command &&command)
 {
     if (!program)
-        return false;
+        return {};
     try {
         command(*program);
-        return true;
+        return {};
     } catch (const std::exception &fault) {
         const std::string message = std::string(fault.what()) + ".";
         view_show_message(message.c_str(), 1);
+        return message;
     }
-    return false;
 }
 
 } // namespace
@@ -272,7 +281,17 @@ EMSCRIPTEN_KEEPALIVE void kmv_warm_up()
 
 EMSCRIPTEN_KEEPALIVE void kmv_Button1Click()
 {
-    Guarded([](Program &p) { p.commands.Draw(); });
+    if (!program)
+        return;
+    const std::vector<core::DrawnGraph> &graphs = program->commands.Graphs();
+    const std::size_t before = graphs.size();
+    const std::string fault = Guarded([](Program &p) { p.commands.Draw(); });
+    // A wrong input draws nothing and says so in its own box.
+    if (graphs.size() > before || !fault.empty()) {
+        const std::string drawn =
+            graphs.size() > before ? core::GraphDescription(graphs.back(), graphs.size()) : "";
+        view_announce(drawn.c_str(), fault.c_str());
+    }
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button5Click()
 {
@@ -284,7 +303,10 @@ EMSCRIPTEN_KEEPALIVE void kmv_Button2Click()
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button4Click()
 {
-    Guarded([](Program &p) { p.commands.Erase(); });
+    if (!program)
+        return;
+    const std::string fault = Guarded([](Program &p) { p.commands.Erase(); });
+    view_announce(fault.empty() ? core::PictureDescription({}).c_str() : "", fault.c_str());
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button3Click()
 {

@@ -356,7 +356,8 @@ async function expectEnded(page) {
   await page.waitForFunction(() => window.appEnded === true).catch(() => {});
   if (page.isClosed()) return 'closed';
   assert.equal(await page.isVisible('#Form1'), false);
-  assert.equal(await page.evaluate(() => document.body.innerText.trim()), '');
+  // Only the page's heading is left, which is there for screen readers alone.
+  assert.equal(await page.evaluate(() => document.body.innerText.trim()), 'Kmitavka');
   return 'emptied';
 }
 

@@ -47,7 +47,11 @@ function keepTabInside(dialog) {
 // The message box: the application's title, no icon (wrong input) or the stop icon (a fault);
 // "OK" answers Enter and Esc.
 export function showMessage(text, stopIcon) {
-  $('messageBox-text').textContent = text;
+  const shown = $('messageBox-text');
+  shown.textContent = text;
+  // A fault's message is the platform's own, in its language.
+  if (stopIcon) shown.lang = shown.dataset.stopLang;
+  else shown.removeAttribute('lang');
   messageBox.classList.toggle('with-icon', stopIcon);
   return runModal(messageBox, $('messageBox-ok'));
 }

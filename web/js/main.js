@@ -8,13 +8,15 @@
 // drawing or command steps of their own: only the DOM, the dialogs and the labels' glyphs.
 //
 // The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
-// window), picture.js (the raster on the canvas, the labels' glyphs), program.js (the commands,
-// the end, the warm-up) and this start-up. The build joins them into one classic script after the
+// window), picture.js (the raster on the canvas, the labels' glyphs), announce.js (what a screen
+// reader hears as the picture changes), program.js (the commands, the end, the warm-up) and this
+// start-up. The build joins them into one classic script after the
 // module, which a page opened from file:// can load.
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import { rasterDpi, setPictureDescription, textCell } from './picture.js';
+import { announce } from './announce.js';
 import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
 
 // The window as the shared commands see it.
@@ -24,6 +26,7 @@ const view = {
   showMessage: (text, stop) => { showMessage(text, stop); },
   requestClose,
   setPictureDescription,
+  announce,
   windowSize: () => [window.innerWidth, window.innerHeight],
   textCell,
 };
