@@ -169,6 +169,18 @@ const BoxDescription CloseQuestionDescription = {
     .buttons = YesNoButtons,
 };
 
+const NoticeDescription NoScriptNotice = {
+    .name = "noScript",
+    .text = "Kmitavka potřebuje JavaScript. Povolte ho v nastavení prohlížeče a načtěte stránku "
+            "znovu.",
+};
+
+const NoticeDescription EndedNotice = {
+    .name = "ended",
+    .text = "Program Kmitavka byl ukončen.",
+    .button = "Spustit znovu",
+};
+
 const ControlDescription *FormDescription::Find(std::string_view controlName) const
 {
     const auto found =

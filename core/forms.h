@@ -139,6 +139,19 @@ struct PlatformText {
 // What assistive technology calls the close box in a window's caption bar, as the platform does.
 inline constexpr PlatformText CloseBoxName{"Close", "en"};
 
+// A notice that the page shows instead of the windows, with a button that starts the program
+// again (empty: none).
+struct NoticeDescription {
+    std::string_view name; // "noScript", "ended"
+    std::string_view text;
+    std::string_view button;
+};
+
+// The page's notices: where the browser runs no script, and after the program has ended in a
+// window that the browser keeps open.
+extern const NoticeDescription NoScriptNotice;
+extern const NoticeDescription EndedNotice;
+
 // A caption as shown: its access key's "&" taken out ("&Yes" gives "Yes"); "&&" stands for one
 // "&". AccessKeyIndex is where the access key stands in the shown text (std::string::npos: none).
 std::string CaptionWithoutAccessKey(std::string_view caption);

@@ -13,6 +13,7 @@
 //   {{messageBox.caption}}, {{confirmBox.caption}}, {{confirmBox.text}}
 //   {{messageBox.buttons}}, {{confirmBox.buttons}}
 //   {{stopBox.textLanguage}}                    the language of the stop box's messages
+//   {{noScript.text}}, {{ended.text}}, {{ended.button}}   the page's notices
 // A place may stand more than once. Texts in the platform's English rather than the page's Czech
 // are marked with lang="en". On the page the tab order is the order of the markup, so the controls
 // are written with the tab stops in tab order, each after the labels that name it; the controls
@@ -253,6 +254,9 @@ bool FillPlaces(std::string &page)
          }},
         {"stopBox.textLanguage",
          [](std::string_view) { return Escaped(core::StopBoxDescription.textLanguage); }},
+        {"noScript.text", [](std::string_view) { return Escaped(core::NoScriptNotice.text); }},
+        {"ended.text", [](std::string_view) { return Escaped(core::EndedNotice.text); }},
+        {"ended.button", [](std::string_view) { return Escaped(core::EndedNotice.button); }},
     };
     for (const Place &place : places) {
         const std::string marker = "{{" + std::string(place.name) + "}}";
@@ -377,6 +381,12 @@ std::string Json(const core::BoxDescription &box)
            ",\"icon\":" + Json(icons[static_cast<int>(box.icon)]) + ",\"buttons\":" + buttons + "}";
 }
 
+std::string Json(const core::NoticeDescription &notice)
+{
+    return "{\"name\":" + Json(notice.name) + ",\"text\":" + Json(notice.text) +
+           ",\"button\":" + Json(notice.button) + "}";
+}
+
 std::string DescriptionJson()
 {
     return "{\"applicationName\":" + Json(core::ApplicationName) + ",\n\"forms\":[\n  " +
@@ -384,7 +394,8 @@ std::string DescriptionJson()
            "],\n\"boxes\":[\n  " + Json(core::MessageBoxDescription) + ",\n  " +
            Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) +
            "],\n\"closeBox\":{\"text\":" + Json(core::CloseBoxName.text) +
-           ",\"language\":" + Json(core::CloseBoxName.language) + "}}\n";
+           ",\"language\":" + Json(core::CloseBoxName.language) + "},\n\"notices\":[\n  " +
+           Json(core::NoScriptNotice) + ",\n  " + Json(core::EndedNotice) + "]}\n";
 }
 
 } // namespace

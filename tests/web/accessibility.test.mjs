@@ -1,5 +1,5 @@
-// What assistive technology finds on the page: axe-core's rules on the window, on each box and on
-// the about window, where the one finding allowed is the design's own
+// What assistive technology finds on the page: axe-core's rules on the window, on each box, on the
+// about window and on the notice after the end, where the one finding allowed is the design's own
 // colours of the title (red on silver); the landmark and the heading; the platform's English texts
 // marked as English; the picture's description as the accessibility tree gives it; and what the
 // live region says as the picture changes.
@@ -26,8 +26,12 @@ async function violations(page) {
   return found.filter((v) => !designed(v));
 }
 
-test('axe-core finds nothing on the window, the boxes and the about window but the title\'s colours', async () => {
+test('axe-core finds nothing on the window, the boxes, the about window and the end but the title\'s colours', async () => {
   const { page, problems } = await openPage(browser.context);
+  // A window that the browser keeps open at the end, so that the notice shows.
+  await page.goto('about:blank');
+  await page.goBack();
+  await page.waitForFunction(() => window.appReady === true);
   // The title's colours are what axe-core finds without the exception.
   const all = await page.evaluate(async () => (await window.axe?.run(document)) ?? null);
   assert.equal(all, null, 'axe-core is not in the page by itself');
@@ -56,13 +60,22 @@ test('axe-core finds nothing on the window, the boxes and the about window but t
       await page.keyboard.press('F10');
       await page.keyboard.press('Enter');
     }],
+    ['the notice after the end', async () => {
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter');
+      await page.focus('#Button3');
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Enter'); // Yes
+      await page.waitForFunction(() => window.appEnded === true);
+    }],
   ];
-  const expectedDialogs = [null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2'];
+  const expectedDialogs = [null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2', null];
   for (const [i, [name, step]] of steps.entries()) {
     await step();
     assert.equal(await page.evaluate(() => document.querySelector('dialog[open]')?.id ?? null), expectedDialogs[i], name);
     assert.deepEqual(await violations(page), [], name);
   }
+  assert.ok(await page.isVisible('#ended'));
   assert.deepEqual(problems, []);
   await page.close();
 });

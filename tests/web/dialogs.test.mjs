@@ -3,7 +3,7 @@
 // the focus back where the commands put it, and the end of the program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { box, form, launchBrowser, openPage } from './harness.mjs';
+import { box, description, form, launchBrowser, openPage } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -13,6 +13,7 @@ after(async () => { await browser.close(); });
 const form2 = form('Form2');
 const aboutText = form2.controls.find((c) => c.name === 'Memo1').lines.join('\n');
 const closeQuestion = box('confirmBox');
+const ended = description.notices.find((n) => n.name === 'ended');
 
 const active = (page) => page.evaluate(() => document.activeElement.id);
 const isOpen = (page, id) => page.evaluate((d) => document.getElementById(d).open, id);
@@ -351,14 +352,18 @@ test('Esc, Alt+N and No leave the window open and unchanged', async () => {
   await page.close();
 });
 
-// After Yes the page closes the window; a browser that refuses leaves an empty page.
+// After Yes the page closes the window; where the browser refuses, the window gives way to the
+// notice that the program has ended, with the focus on its button.
 async function expectEnded(page) {
   await page.waitForFunction(() => window.appEnded === true).catch(() => {});
   if (page.isClosed()) return 'closed';
   assert.equal(await page.isVisible('#Form1'), false);
-  // Only the page's heading is left, which is there for screen readers alone.
-  assert.equal(await page.evaluate(() => document.body.innerText.trim()), 'Kmitavka');
-  return 'emptied';
+  assert.ok(await page.isVisible('#ended'));
+  assert.equal(await page.textContent('#ended p'), ended.text);
+  assert.equal(await page.textContent('#ended-restart'), ended.button);
+  assert.equal(await active(page), 'ended-restart');
+  assert.equal(await page.title(), 'Kmitavka');
+  return 'notice';
 }
 
 test('Enter (Yes, the default) and Alt+Y end the program', async () => {
@@ -367,7 +372,7 @@ test('Enter (Yes, the default) and Alt+Y end the program', async () => {
     await askToEnd(page);
     await page.keyboard.press(answer);
     const how = await expectEnded(page);
-    assert.ok(how === 'closed' || how === 'emptied', answer);
+    assert.ok(how === 'closed' || how === 'notice', answer);
     if (!page.isClosed()) await page.close();
   }
 });
@@ -393,15 +398,29 @@ test('a window that a script opened closes on Yes', async () => {
   await opener.close();
 });
 
-test('where the browser refuses window.close() the window disappears with no other text', async () => {
-  const { page } = await openPage(browser.context);
+test('where the browser refuses window.close() a notice says the program has ended; its button starts it again', async () => {
+  const { page, problems } = await openPage(browser.context);
   // A window with history of its own may not be closed by its script.
   await page.goto('about:blank');
   await page.goBack();
   await page.waitForFunction(() => window.appReady === true);
+  await page.keyboard.type('7');
   await askToEnd(page);
   await page.keyboard.press('Enter');
-  assert.equal(await expectEnded(page), 'emptied');
+  assert.equal(await expectEnded(page), 'notice');
+  // No leave-page prompt: the program has ended.
+  let prompted = false;
+  page.on('dialog', async (dialog) => {
+    prompted = true;
+    await dialog.dismiss();
+  });
+  await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
+  await page.waitForFunction(() => window.appReady === true);
+  assert.ok(!prompted);
+  assert.ok(await page.isVisible('#Form1'));
+  assert.equal(await page.inputValue('#Edit1'), '2.5');
+  assert.equal(await active(page), 'Edit1');
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

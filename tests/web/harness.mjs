@@ -18,8 +18,8 @@ export const form = (name) => description.forms.find((f) => f.name === name);
 export const box = (name) => description.boxes.find((b) => b.name === name);
 
 // A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
-// device pixel ratio.
-export async function launchBrowser({ scale = 1 } = {}) {
+// device pixel ratio; `javaScript: false` is a browser that runs no script.
+export async function launchBrowser({ scale = 1, javaScript = true } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'kmitavka-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
@@ -29,6 +29,7 @@ export async function launchBrowser({ scale = 1 } = {}) {
            '--font-render-hinting=none'],
     viewport: { width: 1024, height: 700 },
     deviceScaleFactor: scale,
+    javaScriptEnabled: javaScript,
   });
   context.setDefaultTimeout(10000);
   const close = async () => {

@@ -17,7 +17,7 @@ import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from '
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import { rasterDpi, setPictureDescription, textCell } from './picture.js';
 import { announce } from './announce.js';
-import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
+import { askBeforeLeaving, commands, offerRestart, requestClose, startProgram, warmUp } from './program.js';
 
 // The window as the shared commands see it.
 const view = {
@@ -36,6 +36,7 @@ setUpDialogs();
 menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
 askBeforeLeaving();
+offerRestart();
 
 // Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module. The
 // module compiles in the background while the fonts load. The window is laid out once, when its
