@@ -7,6 +7,9 @@
 // command runs inside Guarded: an arithmetic fault ends it where it arose, and the stop box shows
 // the fault's message with a full stop. Nothing here computes, draws or decides a command's steps.
 //
+// Texts cross in both directions as UTF-8 with their length, so that a field's text reaches the
+// commands whole, NUL characters and all, as the desktop reads it.
+//
 // What a command changed in the picture is announced to screen readers in the words of the
 // picture's description: the graph just drawn, that the picture is empty after Mazání, and a
 // fault in the words of the stop box.
@@ -35,16 +38,18 @@ namespace {
 
 // JavaScript bodies, laid out as JavaScript.
 // clang-format off
-// The field's text as UTF-8, allocated with malloc (the caller frees it).
-EM_JS(char *, view_field_text, (int field), {
-    const text = Module['view'].fieldText(field);
-    const size = lengthBytesUTF8(text) + 1;
-    const out = _malloc(size);
-    stringToUTF8(text, out, size);
+// The field's whole text as UTF-8 (a lone surrogate half, which is no character, becomes U+FFFD),
+// allocated with malloc (the caller frees it); its length in bytes goes to *length.
+EM_JS(char *, view_field_text, (int field, int *length), {
+    const bytes = new TextEncoder().encode(Module['view'].fieldText(field));
+    const out = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, out);
+    HEAP32[length >> 2] = bytes.length;
     return out;
 });
-EM_JS(void, view_set_field_text, (int field, const char *text), {
-    Module['view'].setFieldText(field, UTF8ToString(text));
+EM_JS(void, view_set_field_text, (int field, const char *text, int length), {
+    const bytes = HEAPU8.subarray(text, text + length);
+    Module['view'].setFieldText(field, new TextDecoder().decode(bytes));
 });
 EM_JS(void, view_set_read_only, (int field, int readOnly), {
     Module['view'].setReadOnly(field, readOnly !== 0);
@@ -142,14 +147,15 @@ public:
 
     std::string FieldText(core::InputField field) const override
     {
-        char *text = view_field_text(IndexOf(field));
-        std::string out(text);
+        int length = 0;
+        char *text = view_field_text(IndexOf(field), &length);
+        std::string out(text, static_cast<std::size_t>(length));
         std::free(text);
         return out;
     }
     void SetFieldText(core::InputField field, const std::string &text) override
     {
-        view_set_field_text(IndexOf(field), text.c_str());
+        view_set_field_text(IndexOf(field), text.data(), static_cast<int>(text.size()));
     }
     void SetFieldReadOnly(core::InputField field, bool readOnly) override
     {

@@ -194,3 +194,35 @@ test('a fault shows the stop box with its message and a full stop; what was draw
   assert.ok(positionsOf(await canvasPixels(page), Red).length > 300, 'the second graph is red');
   await page.close();
 });
+
+test('a field\'s whole text reaches the commands: a NUL character and what follows it are refused', async () => {
+  const { page, problems } = await openPage(browser.context);
+  const cases = [
+    // field, text, message (null: draws)
+    ['Edit1', '2.5\u0000junk', 'Chybně zadaný údaj a'],
+    ['Edit1', '2.5\u0000', 'Chybně zadaný údaj a'],
+    ['Edit2', '3\u00000', 'Chybně zadaný údaj T'],
+    ['Edit3', '\u00001', 'Chybně zadaný údaj fi'],
+    ['Edit5', '5\u0000\u0000', 'Chybně zadaný údaj tmax'],
+    // A lone surrogate half is no character; it is refused, as on the desktop.
+    ['Edit1', '2.5\ud800', 'Chybně zadaný údaj a'],
+    ['Edit1', '2.5', null],
+  ];
+  for (const [field, text, message] of cases) {
+    await page.evaluate(([id, value]) => { document.getElementById(id).value = value; }, [field, text]);
+    await page.focus('#Button1');
+    await page.keyboard.press('Enter');
+    const box = await openDialog(page);
+    assert.equal(box?.text ?? null, message, JSON.stringify(text));
+    if (box) {
+      await page.keyboard.press('Enter');
+      assert.equal(await page.evaluate(() => document.activeElement.id), field);
+      // The text is left as it was, NUL and all.
+      assert.equal(await page.inputValue(`#${field}`), text);
+    }
+    await page.evaluate(([id, value]) => { document.getElementById(id).value = value; }, [field, { Edit1: '2.5', Edit2: '3', Edit3: '1', Edit5: '5' }[field]]);
+  }
+  assert.ok(await pictureShown(page));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
