@@ -13,19 +13,36 @@ const memo = $('Form2-Memo1');
 const openDialogs = [];
 export const dialogOpen = () => openDialogs.length !== 0;
 
+const returnTargets = new Map();
 function runModal(dialog, focusTarget, returnTo = document.activeElement) {
   return new Promise((resolve) => {
     openDialogs.push(dialog);
+    returnTargets.set(dialog, returnTo);
     dialog.returnValue = '';
     dialog.showModal();
     focusTarget.focus();
-    dialog.addEventListener('close', function closed() {
-      dialog.removeEventListener('close', closed);
-      openDialogs.splice(openDialogs.indexOf(dialog), 1);
-      if (returnTo && returnTo !== document.body && document.contains(returnTo)) returnTo.focus();
+    dialog.addEventListener('close', () => {
+      closed(dialog);
       resolve(dialog.returnValue);
-    });
+    }, { once: true });
   });
+}
+
+// The dialog is no longer open: the focus goes back.
+function closed(dialog) {
+  if (!returnTargets.has(dialog)) return;
+  const back = returnTargets.get(dialog);
+  returnTargets.delete(dialog);
+  openDialogs.splice(openDialogs.indexOf(dialog), 1);
+  if (back && back !== document.body && document.contains(back)) back.focus();
+}
+
+// Closes a dialog with its answer. The focus goes back at once, not when the close event comes
+// (a task later), so that no key meets it anywhere else meanwhile.
+function closeDialog(dialog, answer) {
+  if (!dialog.open) return;
+  dialog.close(answer);
+  closed(dialog);
 }
 
 // The controls of a dialog that Tab visits, in order (the caption's close box is none).
@@ -119,16 +136,16 @@ export function setUpDialogs() {
     if (top && top.open && !top.contains(event.target)) (tabStops(top)[0] ?? top).focus();
   });
 
-  $('messageBox-ok').addEventListener('click', () => messageBox.close('ok'));
+  $('messageBox-ok').addEventListener('click', () => closeDialog(messageBox, 'ok'));
   messageBox.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' || (event.key === 'Enter' && !event.altKey)) {
       event.preventDefault();
-      messageBox.close('ok');
+      closeDialog(messageBox, 'ok');
     }
   });
 
-  $('confirmBox-yes').addEventListener('click', () => confirmBox.close('yes'));
-  $('confirmBox-no').addEventListener('click', () => confirmBox.close('no'));
+  $('confirmBox-yes').addEventListener('click', () => closeDialog(confirmBox, 'yes'));
+  $('confirmBox-no').addEventListener('click', () => closeDialog(confirmBox, 'no'));
   confirmBox.addEventListener('keydown', (event) => {
     const key = event.key.toLowerCase();
     let answer = '';
@@ -137,7 +154,7 @@ export function setUpDialogs() {
     else if (event.altKey && (key === 'n' || event.code === 'KeyN')) answer = 'no';
     if (answer) {
       event.preventDefault();
-      confirmBox.close(answer);
+      closeDialog(confirmBox, answer);
     }
   });
 
@@ -149,6 +166,6 @@ export function setUpDialogs() {
   form2.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') event.preventDefault();
   });
-  $('Form2-Button1').addEventListener('click', () => form2.close());
-  $('Form2-close').addEventListener('click', () => form2.close());
+  $('Form2-Button1').addEventListener('click', () => closeDialog(form2, ''));
+  $('Form2-close').addEventListener('click', () => closeDialog(form2, ''));
 }
