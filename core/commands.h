@@ -125,10 +125,15 @@ private:
     // The new period and new phase commands: `emptied` is the field for the new value, the other
     // three become read-only.
     void NewInput(InputField emptied);
+    // Lists a graph drawn, with its sentence of the description.
+    void AddGraph(DrawnGraph graph);
 
     MainWindow &window_;
     std::int32_t &graphColorIndex_;
     std::vector<DrawnGraph> graphs_;
+    // The graphs' sentences of the description, each after a blank, kept so that a drawing does
+    // not write again those of every graph before it.
+    std::string sentences_;
 };
 
 } // namespace core

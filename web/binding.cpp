@@ -64,14 +64,21 @@ EM_JS(void, view_show_message, (const char *text, int stop), {
 EM_JS(void, view_request_close, (const char *question), {
     Module['view'].requestClose(UTF8ToString(question));
 });
-EM_JS(void, view_set_picture_description, (const char *text), {
-    Module['view'].setPictureDescription(UTF8ToString(text));
+// The picture's description in two parts: what it says first, and its graphs' sentences.
+EM_JS(void, view_set_picture_description, (const char *opening, const char *graphs), {
+    Module['view'].setPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
+});
+// The same description with a new opening and more sentences after those it had.
+EM_JS(void, view_extend_picture_description, (const char *opening, const char *graphs), {
+    Module['view'].extendPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
 });
 // Announces a change of the picture (Czech), and the fault that ended the command in the stop
 // box's English words (empty: none).
 EM_JS(void, view_announce, (const char *text, const char *fault), {
     Module['view'].announce(UTF8ToString(text), UTF8ToString(fault));
 });
+// Mazání has whitened the picture: no label drawn before shows any more.
+EM_JS(void, view_picture_erased, (), { Module['view'].pictureErased(); });
 // The window's size in CSS pixels, packed as width << 16 | height.
 EM_JS(int, view_window_size, (), {
     const size = Module['view'].windowSize();
@@ -178,9 +185,22 @@ public:
         view_request_close(std::string(core::CloseQuestionDescription.text).c_str());
     }
     std::string DecimalSeparator() const override { return "."; }
+    // A drawing adds its graph's sentence to the description and changes the count in its opening:
+    // only those cross to the page, so that a drawing costs the same however many graphs the
+    // picture has.
     void SetPictureDescription(const std::string &text) override
     {
-        view_set_picture_description(text.c_str());
+        const std::size_t graphs = std::min(text.find(" Graf 1: "), text.size());
+        const std::string opening = text.substr(0, graphs);
+        const std::size_t shownGraphs = shown_.size() - shownOpening_;
+        if (shownOpening_ != 0 && graphs < text.size() && text.size() - graphs > shownGraphs &&
+            text.compare(graphs, shownGraphs, shown_, shownOpening_, shownGraphs) == 0) {
+            view_extend_picture_description(opening.c_str(), text.c_str() + graphs + shownGraphs);
+        } else {
+            view_set_picture_description(opening.c_str(), text.c_str() + graphs);
+        }
+        shown_ = text;
+        shownOpening_ = graphs;
     }
 
     void SetAnswer(core::CloseAnswer answer) { answer_ = answer; }
@@ -189,6 +209,9 @@ public:
 private:
     core::Raster raster_;
     core::CloseAnswer answer_ = core::CloseAnswer::Dismissed;
+    // The description as the page has it, and the length of its opening.
+    std::string shown_;
+    std::size_t shownOpening_ = 0;
 };
 
 // The same window with nothing shown: the fields' texts are the page's, everything else goes
@@ -312,6 +335,8 @@ EMSCRIPTEN_KEEPALIVE void kmv_Button4Click()
     if (!program)
         return;
     const std::string fault = Guarded([](Program &p) { p.commands.Erase(); });
+    if (fault.empty())
+        view_picture_erased();
     view_announce(fault.empty() ? core::PictureDescription({}).c_str() : "", fault.c_str());
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button3Click()

@@ -374,6 +374,7 @@ TEST_F(CommandsOnAFakeWindow, TheDescriptionListsEveryGraphSinceTheLastErase)
                               "pi), tmax = 5 s."))
         << two;
     EXPECT_FALSE(Contains(two, "prázdný")) << two;
+    EXPECT_EQ(two, core::PictureDescription(commands.Graphs()));
 
     commands.Erase();
     EXPECT_EQ(window.description, empty);
@@ -455,6 +456,11 @@ TEST_P(FakeDescriptionAfterAFault, IsKeptCurrentAndSaysTheDrawingWasInterrupted)
     EXPECT_EQ(window.log.back(), "Describe");
     EXPECT_EQ(commands.Graphs().size(), c.listed ? 2u : 1u);
     EXPECT_EQ(Contains(window.description, "přerušila chyba"), c.listed) << window.description;
+    EXPECT_EQ(window.description, core::PictureDescription(commands.Graphs()));
+    // A later drawing's description goes on from there.
+    window.texts = {"2.5", "3", "1", "5"};
+    commands.Draw();
+    EXPECT_EQ(window.description, core::PictureDescription(commands.Graphs()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

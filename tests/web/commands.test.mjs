@@ -226,3 +226,36 @@ test('a field\'s whole text reaches the commands: a NUL character and what follo
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+test('the label cells the page lists are those the picture shows, however many graphs are drawn', async () => {
+  const { page } = await openPage(browser.context);
+  await press(page, 'Button1');
+  const one = await textCells(page);
+  assert.ok(one.length >= 4, JSON.stringify(one));
+  // The same labels again at their places, and other ones (a and tmax change the labels' texts: ymax = 1.2 a).
+  await page.evaluate(() => { for (let i = 0; i < 300; ++i) document.getElementById('Button1').click(); });
+  assert.deepEqual(await textCells(page), one);
+  // The picture's description, which a drawing extends, lists all 301 graphs in order.
+  const described = await page.textContent('#obrazek-popis');
+  assert.ok(/^Grafy funkce .* Počet grafů: 301\. Graf 1: barva černá/.test(described), described.slice(0, 300));
+  const numbers = [...described.matchAll(/ Graf (\d+): barva/g)].map((m) => Number(m[1]));
+  assert.deepEqual(numbers, Array.from({ length: 301 }, (_, i) => i + 1));
+  // From the tenth graph on, every graph is black.
+  assert.ok(described.endsWith(' Graf 301: barva černá, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s.'),
+            described.slice(-200));
+  await page.fill('#Edit1', '1234.5');
+  await page.fill('#Edit5', '5.25');
+  await press(page, 'Button1');
+  const mixed = await textCells(page);
+  assert.equal(mixed.length, one.length, JSON.stringify(mixed));
+  // Each place keeps the larger cell of the two drawn there, and the last text.
+  for (const [i, cell] of mixed.entries()) {
+    assert.deepEqual([cell.x, cell.y], [one[i].x, one[i].y]);
+    assert.ok(cell.width >= one[i].width && cell.height >= one[i].height, JSON.stringify([cell, one[i]]));
+  }
+  assert.ok(mixed.some((c) => c.text === '1481') && mixed.some((c) => c.text === '5.25'), JSON.stringify(mixed));
+  // Mazání whitens the picture: no label shows.
+  await press(page, 'Button4');
+  assert.deepEqual(await textCells(page), []);
+  await page.close();
+});

@@ -15,7 +15,9 @@
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
-import { rasterDpi, setPictureDescription, textCell } from './picture.js';
+import {
+  extendPictureDescription, forgetTextCells, rasterDpi, setPictureDescription, textCell,
+} from './picture.js';
 import { announce } from './announce.js';
 import { askBeforeLeaving, commands, offerRestart, requestClose, startProgram, warmUp } from './program.js';
 
@@ -26,7 +28,9 @@ const view = {
   showMessage: (text, stop) => { showMessage(text, stop); },
   requestClose,
   setPictureDescription,
+  extendPictureDescription,
   announce,
+  pictureErased: forgetTextCells,
   windowSize: () => [window.innerWidth, window.innerHeight],
   textCell,
 };
