@@ -259,3 +259,65 @@ test('the label cells the page lists are those the picture shows, however many g
   assert.deepEqual(await textCells(page), []);
   await page.close();
 });
+
+test('a field of 100,000 characters is edited as a short one, and the commands read it whole', async () => {
+  const { page, problems } = await openPage(browser.context);
+  page.setDefaultTimeout(60000);
+  // The numbers 0, 1, 2, ... one after another: no stretch of it stands twice in it.
+  const digits = Array.from({ length: 30000 }, (_, i) => String(i)).join('').slice(0, 100000);
+  await page.fill('#Edit1', digits);
+  // What the page holds (the commands' reading) against what the keys do to the text.
+  let text = digits;
+  const whole = () => page.evaluate(() => window.kmitavka.fieldTexts()[0]);
+  const inField = () => page.evaluate(() => document.getElementById('Edit1').value.length);
+  const expectText = async (step) => {
+    const held = await whole();
+    assert.equal(held.length, text.length, step);
+    assert.ok(held === text, `${step}: the text differs`);
+  };
+  await page.keyboard.press('End');
+  await page.keyboard.type('ab');
+  text += 'ab';
+  await expectText('typed at the end');
+  assert.ok(await inField() < 20000, 'the field holds a stretch of the text');
+  await page.keyboard.press('Home');
+  await page.keyboard.type('c');
+  text = `c${text}`;
+  await expectText('typed at the start');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Delete');
+  text = text.slice(0, 3) + text.slice(5);
+  await expectText('deleted in the text');
+  // The caret a few characters from the stretch's start (as a click there puts it), then moved on
+  // by the keys past where the stretch began.
+  await page.keyboard.press('End');
+  await page.evaluate(() => document.getElementById('Edit1').setSelectionRange(5, 5));
+  const stretchStart = await page.evaluate(() => {
+    const field = document.getElementById('Edit1');
+    const held = window.kmitavka.fieldTexts()[0];
+    // Where the stretch lies in the whole text: its value is there.
+    return held.indexOf(field.value);
+  });
+  assert.ok(stretchStart > 12, `the stretch begins at ${stretchStart}`);
+  for (let i = 0; i < 12; ++i) await page.keyboard.press('ArrowLeft');
+  await page.keyboard.type('x');
+  const at = stretchStart + 5 - 12;
+  text = `${text.slice(0, at)}x${text.slice(at)}`;
+  await expectText('typed after moving past the stretch');
+  // Word keys and selections act on the whole text.
+  await page.keyboard.press('End');
+  await page.keyboard.press('Shift+Home');
+  await page.keyboard.type('2.');
+  text = '2.';
+  await expectText('a selection of the whole text replaced');
+  assert.equal(await inField(), 2);
+  // A long number is read whole: its description counts every character.
+  await page.fill('#Edit1', `2.${'5'.repeat(100000)}`);
+  await page.focus('#Button1');
+  await page.keyboard.press('Enter');
+  assert.equal(await openDialog(page), null);
+  assert.match(await page.textContent('#obrazek-popis'), /a = 2\.5{30}… \(celkem 100002 znaků\) j/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

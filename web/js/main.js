@@ -36,6 +36,8 @@ const view = {
 };
 
 setUpWindow(dialogOpen);
+// For the tests: the fields' whole texts, as the commands read them.
+window.kmitavka.fieldTexts = () => fields.map((_, i) => fieldsView.fieldText(i));
 setUpDialogs();
 menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);

@@ -1,4 +1,5 @@
 // The main window's controls: the four fields, the tab order, the menu bar and the labels.
+import { fieldText, holdLongTexts, selectWhole, setFieldText } from './longtext.js';
 
 export const $ = (id) => document.getElementById(id);
 
@@ -29,18 +30,21 @@ function followFocus() {
 
 // The fields as the shared commands see them (through the binding).
 export const fieldsView = {
-  fieldText: (index) => fields[index].value,
-  setFieldText: (index, text) => { fields[index].value = text; },
+  fieldText: (index) => fieldText(fields[index]),
+  setFieldText: (index, text) => setFieldText(fields[index], text),
   setReadOnly: (index, readOnly) => { fields[index].readOnly = readOnly; },
   // Moving the focus selects the whole text, also when the field had the focus already.
-  focusField: (index) => { fields[index].focus(); fields[index].select(); },
+  focusField: (index) => {
+    fields[index].focus();
+    selectWhole(fields[index]);
+  },
 };
 
 // A field selects its whole text whenever it gets the focus: by Tab, by a click or from a
 // command. The click that brings the focus leaves the whole text selected.
 function selectOnEntry() {
   for (const field of fields) {
-    field.addEventListener('focus', () => field.select());
+    field.addEventListener('focus', () => selectWhole(field));
     field.addEventListener('mousedown', (event) => {
       if (document.activeElement !== field && event.button === 0) {
         event.preventDefault();
@@ -93,6 +97,7 @@ function useMenuBar(dialogOpen) {
 
 export function setUpWindow(dialogOpen) {
   followFocus();
+  holdLongTexts(fields);
   selectOnEntry();
   walkTabOrder();
   useMenuBar(dialogOpen);
