@@ -13,8 +13,6 @@ let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser.close(); });
 
-const active = (page) => page.evaluate(() => document.activeElement.id);
-
 // axe-core's violations on the page as it is now, but the title's colours: [{ id, targets }].
 async function violations(page) {
   if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.addScriptTag({ path: axeScript });
@@ -220,11 +218,11 @@ test('each drawing, erase and fault is announced politely, in the words of the p
 
   // Mazání: the picture is empty, twice in the same words, each time a new paragraph.
   for (let i = 0; i < 2; ++i) {
-    const before = await page.evaluate(() => document.getElementById('obrazek-hlaseni').firstChild);
+    const old = await page.evaluate(() => document.getElementById('obrazek-hlaseni').firstChild);
     await page.focus('#Button4');
     await page.keyboard.press('Enter');
     assert.deepEqual(await said(), { paragraphs: 1, text: await pictureText(), english: null });
-    assert.ok(await page.evaluate((old) => document.getElementById('obrazek-hlaseni').firstChild !== old, before));
+    assert.ok(await page.evaluate((paragraph) => document.getElementById('obrazek-hlaseni').firstChild !== paragraph, old));
   }
 
   // A fault: the stop box's message in English, after the graph it interrupted if it had begun.

@@ -3,7 +3,7 @@
 // the focus back where the commands put it, and the end of the program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { box, description, form, launchBrowser, openPage } from './harness.mjs';
+import { box, form, launchBrowser, notice, openPage } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -13,7 +13,7 @@ after(async () => { await browser.close(); });
 const form2 = form('Form2');
 const aboutText = form2.controls.find((c) => c.name === 'Memo1').lines.join('\n');
 const closeQuestion = box('confirmBox');
-const ended = description.notices.find((n) => n.name === 'ended');
+const ended = notice('ended');
 
 const active = (page) => page.evaluate(() => document.activeElement.id);
 const isOpen = (page, id) => page.evaluate((d) => document.getElementById(d).open, id);

@@ -12,10 +12,12 @@ export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../b
 export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
 
 // The description of the windows that the page is built from (core/forms.cpp), as the build's
-// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...] }.
+// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...], closeBox,
+// notices: [...] }.
 export const description = JSON.parse(execFileSync(process.env.KMITAVKA_MAKE_PAGE, ['--json'], { encoding: 'utf8' }));
 export const form = (name) => description.forms.find((f) => f.name === name);
 export const box = (name) => description.boxes.find((b) => b.name === name);
+export const notice = (name) => description.notices.find((n) => n.name === name);
 
 // A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
 // device pixel ratio; `javaScript: false` is a browser that runs no script.

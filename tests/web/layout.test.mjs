@@ -3,7 +3,7 @@
 // accessible names; and what it says in a browser that runs no script.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { description, form, launchBrowser, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
+import { form, launchBrowser, notice, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -206,10 +206,10 @@ test('in a browser that runs no script the page says in Czech that it needs Java
   try {
     const page = await noScript.context.newPage();
     await page.goto(siteFileUrl());
-    const notice = description.notices.find((n) => n.name === 'noScript');
-    assert.match(notice.text, /JavaScript/);
+    const noScriptNotice = notice('noScript');
+    assert.match(noScriptNotice.text, /JavaScript/);
     assert.equal(await page.title(), form1.caption);
-    assert.equal(await page.locator('main > noscript > p').innerText(), notice.text);
+    assert.equal(await page.locator('main > noscript > p').innerText(), noScriptNotice.text);
     assert.ok(await page.isVisible('main > noscript > p'));
     assert.equal(await page.isVisible('#Form1'), false);
     assert.equal(await page.isVisible('#ended'), false);
