@@ -81,9 +81,11 @@ function holdInPart(field) {
 }
 
 // Keys that act on the stretch as on the whole text: a character typed, Backspace and Delete, a
-// move by one character (also selecting), keys that leave the field or change nothing in it, and
-// cut, copy and paste, which act on the selection (inside the stretch).
+// move by one character (also selecting), keys that leave the field or change nothing in it (a
+// modifier alone, Alt for the menu bar), and cut, copy and paste, which act on the selection
+// (inside the stretch).
 function staysInStretch(event) {
+  if (['Alt', 'Control', 'Shift', 'Meta'].includes(event.key)) return true;
   const command = event.ctrlKey || event.altKey || event.metaKey;
   if (['ArrowLeft', 'ArrowRight', 'Backspace', 'Delete'].includes(event.key)) return !command;
   if (event.key.length === 1) return !command || (event.ctrlKey && 'cxv'.includes(event.key.toLowerCase()));
