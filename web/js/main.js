@@ -7,11 +7,11 @@
 // into the <canvas>, one raster pixel per device pixel. The page's scripts hold no arithmetic,
 // drawing or command steps of their own: only the DOM, the dialogs and the labels' glyphs.
 //
-// The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
-// window), picture.js (the raster on the canvas, the labels' glyphs), announce.js (what a screen
-// reader hears as the picture changes), program.js (the commands, the end, the warm-up) and this
-// start-up. The build joins them into one classic script after the
-// module, which a page opened from file:// can load.
+// The modules: window.js (the main window's controls), longtext.js (a field's very long text),
+// dialogs.js (the boxes and the about window), picture.js (the raster on the canvas, the labels'
+// glyphs), announce.js (what a screen reader hears as the picture changes), program.js (the
+// commands, the end, the warm-up) and this start-up. The build joins them into one classic script
+// after the module, which a page opened from file:// can load.
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
@@ -19,7 +19,9 @@ import {
   extendPictureDescription, forgetTextCells, rasterDpi, setPictureDescription, textCell,
 } from './picture.js';
 import { announce } from './announce.js';
-import { askBeforeLeaving, commands, offerRestart, requestClose, startProgram, warmUp } from './program.js';
+import {
+  askBeforeLeaving, commands, offerRestart, requestClose, startProgram, warmUp,
+} from './program.js';
 
 // The window as the shared commands see it.
 const view = {
