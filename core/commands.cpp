@@ -25,22 +25,34 @@ std::string ColorName(Color color)
     }
 }
 
+namespace {
+
+// The description of a picture of `count` graphs, whose sentences (each after a blank) are given.
+std::string DescriptionOf(std::size_t count, const std::string &sentences)
+{
+    if (count == 0)
+        return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
+    return "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
+           "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
+           std::to_string(count) + "." + sentences;
+}
+
+} // namespace
+
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
 {
-    if (graphs.empty())
-        return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
-    std::string text =
-        "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
-        "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
-        std::to_string(graphs.size()) + ".";
-    for (std::size_t i = 0; i < graphs.size(); ++i) {
-        const DrawnGraph &g = graphs[i];
-        text += " Graf " + std::to_string(i + 1) + ": barva " + ColorName(g.color) +
-                ", a = " + g.a + " j, T = " + g.T + " s, fi = " + g.fi +
-                " (v násobcích pi), tmax = " + g.tmax + " s" +
-                (g.interrupted ? ", kreslení přerušila chyba." : ".");
-    }
-    return text;
+    std::string sentences;
+    for (std::size_t i = 0; i < graphs.size(); ++i)
+        sentences += " " + GraphDescription(graphs[i], i + 1);
+    return DescriptionOf(graphs.size(), sentences);
+}
+
+std::string GraphDescription(const DrawnGraph &graph, std::size_t number)
+{
+    return "Graf " + std::to_string(number) + ": barva " + ColorName(graph.color) +
+           ", a = " + graph.a + " j, T = " + graph.T + " s, fi = " + graph.fi +
+           " (v násobcích pi), tmax = " + graph.tmax + " s" +
+           (graph.interrupted ? ", kreslení přerušila chyba." : ".");
 }
 
 std::string AsTypedForDescription(const std::string &text)
@@ -64,7 +76,13 @@ MainWindowCommands::MainWindowCommands(MainWindow &window, std::int32_t &graphCo
 
 void MainWindowCommands::DescribePicture()
 {
-    window_.SetPictureDescription(PictureDescription(graphs_));
+    window_.SetPictureDescription(DescriptionOf(graphs_.size(), sentences_));
+}
+
+void MainWindowCommands::AddGraph(DrawnGraph graph)
+{
+    graphs_.push_back(std::move(graph));
+    sentences_ += " " + GraphDescription(graphs_.back(), graphs_.size());
 }
 
 void MainWindowCommands::Draw()
@@ -100,11 +118,11 @@ void MainWindowCommands::Draw()
     } catch (...) {
         graph.interrupted = true;
         if (graphColorIndex_ != indexBefore)
-            graphs_.push_back(std::move(graph));
+            AddGraph(std::move(graph));
         DescribePicture();
         throw;
     }
-    graphs_.push_back(std::move(graph));
+    AddGraph(std::move(graph));
     DescribePicture();
 }
 
@@ -143,6 +161,7 @@ void MainWindowCommands::Erase()
     window_.FocusField(InputField::Edit1);
     graphColorIndex_ = 0;
     graphs_.clear();
+    sentences_.clear();
     DescribePicture();
 }
 

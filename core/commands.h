@@ -86,6 +86,10 @@ std::string ColorName(Color color);
 // with its colour and its a, T, fi and tmax as typed.
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs);
 
+// The sentence of that description about one graph, the number-th (from 1) of the picture:
+// "Graf 2: barva červená, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s."
+std::string GraphDescription(const DrawnGraph &graph, std::size_t number);
+
 // The commands of one main window. The colour index belongs to the window (its GraphColorIndex)
 // and is read and changed through the reference; it must outlive the commands.
 class MainWindowCommands {
@@ -121,10 +125,15 @@ private:
     // The new period and new phase commands: `emptied` is the field for the new value, the other
     // three become read-only.
     void NewInput(InputField emptied);
+    // Lists a graph drawn, with its sentence of the description.
+    void AddGraph(DrawnGraph graph);
 
     MainWindow &window_;
     std::int32_t &graphColorIndex_;
     std::vector<DrawnGraph> graphs_;
+    // The graphs' sentences of the description, each after a blank, kept so that a drawing does
+    // not write again those of every graph before it.
+    std::string sentences_;
 };
 
 } // namespace core

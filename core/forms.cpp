@@ -117,11 +117,11 @@ constexpr ControlDescription Form2Controls[] = {
 
 // The platform's own dialog texts are English.
 constexpr ButtonDescription OkButton[] = {
-    {.name = "OK", .caption = "OK", .isDefault = true, .answersEscape = true},
+    {.name = "OK", .caption = "OK", .isDefault = true, .answersEscape = true, .language = "en"},
 };
 constexpr ButtonDescription YesNoButtons[] = {
-    {.name = "Yes", .caption = "&Yes", .isDefault = true},
-    {.name = "No", .caption = "&No", .answersEscape = true},
+    {.name = "Yes", .caption = "&Yes", .isDefault = true, .language = "en"},
+    {.name = "No", .caption = "&No", .answersEscape = true, .language = "en"},
 };
 
 // clang-format on
@@ -163,6 +163,7 @@ const BoxDescription MessageBoxDescription = {
 
 const BoxDescription StopBoxDescription = {
     .name = "stopBox",
+    .textLanguage = "en",
     .icon = BoxIcon::Stop,
     .buttons = OkButton,
 };
@@ -170,6 +171,7 @@ const BoxDescription StopBoxDescription = {
 const BoxDescription CloseQuestionDescription = {
     .name = "confirmBox",
     .caption = "Confirm",
+    .captionLanguage = "en",
     .text = "Opravdu chcete skončit?",
     .icon = BoxIcon::Question,
     .buttons = YesNoButtons,
@@ -201,6 +203,18 @@ const PictureFileDescription PictureFile = {
     .filter = "Obrázek PNG (*.png)",
     .fileName = "kmitavka.png",
     .descriptionKey = "Description",
+};
+
+const NoticeDescription NoScriptNotice = {
+    .name = "noScript",
+    .text = "Kmitavka potřebuje JavaScript. Povolte ho v nastavení prohlížeče a načtěte stránku "
+            "znovu.",
+};
+
+const NoticeDescription EndedNotice = {
+    .name = "ended",
+    .text = "Program Kmitavka byl ukončen.",
+    .button = "Spustit znovu",
 };
 
 const ControlDescription *FormDescription::Find(std::string_view controlName) const

@@ -109,6 +109,9 @@ struct ButtonDescription {
     std::string_view caption; // with "&" before the access key: "&Yes"
     bool isDefault = false;   // answers Enter, and has the focus at first
     bool answersEscape = false;
+    // The caption's language where it is not the program's Czech: "en" for the platform's own
+    // buttons. Empty: Czech.
+    std::string_view language;
 };
 
 // A message box. An empty caption is the application's title; an empty text is given when the
@@ -117,7 +120,11 @@ struct ButtonDescription {
 struct BoxDescription {
     std::string_view name; // "messageBox", "stopBox", "confirmBox"
     std::string_view caption;
+    std::string_view captionLanguage; // as ButtonDescription::language
     std::string_view text;
+    // The text's language, also of a text given when the box is shown: the stop box says the
+    // platform's English message of a fault.
+    std::string_view textLanguage;
     BoxIcon icon = BoxIcon::None;
     std::span<const ButtonDescription> buttons; // from left to right
 };
@@ -150,6 +157,28 @@ extern const PictureFileDescription PictureFile;
 
 // The page's title and the application's on the page, where no executable names it.
 inline constexpr std::string_view ApplicationName = "Kmitavka";
+
+// A text that the platform shows in its own language, not the program's Czech.
+struct PlatformText {
+    std::string_view text;
+    std::string_view language; // "en"
+};
+
+// What assistive technology calls the close box in a window's caption bar, as the platform does.
+inline constexpr PlatformText CloseBoxName{"Close", "en"};
+
+// A notice that the page shows instead of the windows, with a button that starts the program
+// again (empty: none).
+struct NoticeDescription {
+    std::string_view name; // "noScript", "ended"
+    std::string_view text;
+    std::string_view button;
+};
+
+// The page's notices: where the browser runs no script, and after the program has ended in a
+// window that the browser keeps open.
+extern const NoticeDescription NoScriptNotice;
+extern const NoticeDescription EndedNotice;
 
 // A caption as shown: its access key's "&" taken out ("&Yes" gives "Yes"); "&&" stands for one
 // "&". AccessKeyIndex is where the access key stands in the shown text (std::string::npos: none).

@@ -6,6 +6,13 @@
 // functions below, which call the `view` object that web/js/main.js hands to the module. Every
 // command runs inside Guarded: an arithmetic fault ends it where it arose, and the stop box shows
 // the fault's message with a full stop. Nothing here computes, draws or decides a command's steps.
+//
+// Texts cross in both directions as UTF-8 with their length, so that a field's text reaches the
+// commands whole, NUL characters and all, as the desktop reads it.
+//
+// What a command changed in the picture is announced to screen readers in the words of the
+// picture's description: the graph just drawn, that the picture is empty after Mazání, and a
+// fault in the words of the stop box.
 
 #include "core/commands.h"
 #include "core/forms.h"
@@ -31,16 +38,18 @@ namespace {
 
 // JavaScript bodies, laid out as JavaScript.
 // clang-format off
-// The field's text as UTF-8, allocated with malloc (the caller frees it).
-EM_JS(char *, view_field_text, (int field), {
-    const text = Module['view'].fieldText(field);
-    const size = lengthBytesUTF8(text) + 1;
-    const out = _malloc(size);
-    stringToUTF8(text, out, size);
+// The field's whole text as UTF-8 (a lone surrogate half, which is no character, becomes U+FFFD),
+// allocated with malloc (the caller frees it); its length in bytes goes to *length.
+EM_JS(char *, view_field_text, (int field, int *length), {
+    const bytes = new TextEncoder().encode(Module['view'].fieldText(field));
+    const out = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, out);
+    HEAP32[length >> 2] = bytes.length;
     return out;
 });
-EM_JS(void, view_set_field_text, (int field, const char *text), {
-    Module['view'].setFieldText(field, UTF8ToString(text));
+EM_JS(void, view_set_field_text, (int field, const char *text, int length), {
+    const bytes = HEAPU8.subarray(text, text + length);
+    Module['view'].setFieldText(field, new TextDecoder().decode(bytes));
 });
 EM_JS(void, view_set_read_only, (int field, int readOnly), {
     Module['view'].setReadOnly(field, readOnly !== 0);
@@ -55,8 +64,9 @@ EM_JS(void, view_show_message, (const char *text, int stop), {
 EM_JS(void, view_request_close, (const char *question), {
     Module['view'].requestClose(UTF8ToString(question));
 });
-EM_JS(void, view_set_picture_description, (const char *text), {
-    Module['view'].setPictureDescription(UTF8ToString(text));
+// The picture's description in two parts: what it says first, and its graphs' sentences.
+EM_JS(void, view_set_picture_description, (const char *opening, const char *graphs), {
+    Module['view'].setPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
 });
 // The picture's raster as the page would create it now: the canvas's size in device pixels and
 // the device pixels per inch.
@@ -66,6 +76,17 @@ EM_JS(void, view_picture_geometry, (int *size, double *dpi), {
     HEAP32[(size >> 2) + 1] = geometry[1];
     HEAPF64[dpi >> 3] = geometry[2];
 });
+// The same description with a new opening and more sentences after those it had.
+EM_JS(void, view_extend_picture_description, (const char *opening, const char *graphs), {
+    Module['view'].extendPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
+});
+// Announces a change of the picture (Czech), and the fault that ended the command in the stop
+// box's English words (empty: none).
+EM_JS(void, view_announce, (const char *text, const char *fault), {
+    Module['view'].announce(UTF8ToString(text), UTF8ToString(fault));
+});
+// Mazání has whitened the picture: no label drawn before shows any more.
+EM_JS(void, view_picture_erased, (), { Module['view'].pictureErased(); });
 // The window's size in CSS pixels, packed as width << 16 | height.
 EM_JS(int, view_window_size, (), {
     const size = Module['view'].windowSize();
@@ -148,14 +169,15 @@ public:
 
     std::string FieldText(core::InputField field) const override
     {
-        char *text = view_field_text(IndexOf(field));
-        std::string out(text);
+        int length = 0;
+        char *text = view_field_text(IndexOf(field), &length);
+        std::string out(text, static_cast<std::size_t>(length));
         std::free(text);
         return out;
     }
     void SetFieldText(core::InputField field, const std::string &text) override
     {
-        view_set_field_text(IndexOf(field), text.c_str());
+        view_set_field_text(IndexOf(field), text.data(), static_cast<int>(text.size()));
     }
     void SetFieldReadOnly(core::InputField field, bool readOnly) override
     {
@@ -178,9 +200,22 @@ public:
         view_request_close(std::string(core::CloseQuestionDescription.text).c_str());
     }
     std::string DecimalSeparator() const override { return "."; }
+    // A drawing adds its graph's sentence to the description and changes the count in its opening:
+    // only those cross to the page, so that a drawing costs the same however many graphs the
+    // picture has.
     void SetPictureDescription(const std::string &text) override
     {
-        view_set_picture_description(text.c_str());
+        const std::size_t graphs = std::min(text.find(" Graf 1: "), text.size());
+        const std::string opening = text.substr(0, graphs);
+        const std::size_t shownGraphs = shown_.size() - shownOpening_;
+        if (shownOpening_ != 0 && graphs < text.size() && text.size() - graphs > shownGraphs &&
+            text.compare(graphs, shownGraphs, shown_, shownOpening_, shownGraphs) == 0) {
+            view_extend_picture_description(opening.c_str(), text.c_str() + graphs + shownGraphs);
+        } else {
+            view_set_picture_description(opening.c_str(), text.c_str() + graphs);
+        }
+        shown_ = text;
+        shownOpening_ = graphs;
     }
 
     void SetAnswer(core::CloseAnswer answer) { answer_ = answer; }
@@ -189,6 +224,9 @@ public:
 private:
     core::Raster raster_;
     core::CloseAnswer answer_ = core::CloseAnswer::Dismissed;
+    // The description as the page has it, and the length of its opening.
+    std::string shown_;
+    std::size_t shownOpening_ = 0;
 };
 
 // The same window with nothing shown: the fields' texts are the page's, everything else goes
@@ -236,21 +274,21 @@ struct Program {
 
 std::unique_ptr<Program> program;
 
-// Runs a command; a fault ends it and is reported in the stop box. Returns whether it ran to its
-// end.
+// Runs a command; a fault ends it and is reported in the stop box. Returns the stop box's
+// message, empty when the command ran to its end.
 template <class Command>
-bool Guarded(Command &&command)
+std::string Guarded(Command &&command)
 {
     if (!program)
-        return false;
+        return {};
     try {
         command(*program);
-        return true;
+        return {};
     } catch (const std::exception &fault) {
         const std::string message = std::string(fault.what()) + ".";
         view_show_message(message.c_str(), 1);
+        return message;
     }
-    return false;
 }
 
 } // namespace
@@ -282,7 +320,17 @@ EMSCRIPTEN_KEEPALIVE void kmv_warm_up()
 
 EMSCRIPTEN_KEEPALIVE void kmv_Button1Click()
 {
-    Guarded([](Program &p) { p.commands.Draw(); });
+    if (!program)
+        return;
+    const std::vector<core::DrawnGraph> &graphs = program->commands.Graphs();
+    const std::size_t before = graphs.size();
+    const std::string fault = Guarded([](Program &p) { p.commands.Draw(); });
+    // A wrong input draws nothing and says so in its own box.
+    if (graphs.size() > before || !fault.empty()) {
+        const std::string drawn =
+            graphs.size() > before ? core::GraphDescription(graphs.back(), graphs.size()) : "";
+        view_announce(drawn.c_str(), fault.c_str());
+    }
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button5Click()
 {
@@ -294,7 +342,12 @@ EMSCRIPTEN_KEEPALIVE void kmv_Button2Click()
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button4Click()
 {
-    Guarded([](Program &p) { p.commands.Erase(); });
+    if (!program)
+        return;
+    const std::string fault = Guarded([](Program &p) { p.commands.Erase(); });
+    if (fault.empty())
+        view_picture_erased();
+    view_announce(fault.empty() ? core::PictureDescription({}).c_str() : "", fault.c_str());
 }
 EMSCRIPTEN_KEEPALIVE void kmv_Button3Click()
 {

@@ -10,13 +10,17 @@
 //   {{Form1.menu}}                              the menu bar's items
 //   {{Form1.pictureMenu}}                       the picture's context menu, hidden until it opens
 //   {{Form1.controls}}, {{Form2.controls}}      a window's controls at their designed places
+//   {{Form2.closeBox}}                          the about window's caption close box
 //   {{messageBox.caption}}, {{confirmBox.caption}}, {{confirmBox.text}}
 //   {{messageBox.buttons}}, {{confirmBox.buttons}}
-// On the page the tab order is the order of the markup, so the controls are written with the tab
-// stops in tab order, each after the labels that name it; the controls that are no tab stop and
-// name no field come first, in their creation order. The main window's controls have their names
-// as ids; the about window's controls are "Form2-" and their name, the boxes' buttons the box's
-// name, "-" and the button's name in lower case ("confirmBox-yes").
+//   {{stopBox.textLanguage}}                    the language of the stop box's messages
+//   {{noScript.text}}, {{ended.text}}, {{ended.button}}   the page's notices
+// A place may stand more than once. Texts in the platform's English rather than the page's Czech
+// are marked with lang="en". On the page the tab order is the order of the markup, so the controls
+// are written with the tab stops in tab order, each after the labels that name it; the controls
+// that are no tab stop and name no field come first, in their creation order. The main window's
+// controls have their names as ids; the about window's controls are "Form2-" and their name, the
+// boxes' buttons the box's name, "-" and the button's name in lower case ("confirmBox-yes").
 
 #include "core/forms.h"
 
@@ -94,6 +98,13 @@ std::string Style(const FormDescription &form, const ControlDescription &control
 std::string Attribute(std::string_view name, std::string_view value)
 {
     return value.empty() ? std::string() : " " + std::string(name) + "=\"" + Escaped(value) + "\"";
+}
+
+// Markup in a language other than the page's, marked as such.
+std::string InLanguage(const std::string &markup, std::string_view language)
+{
+    return language.empty() ? markup
+                            : "<span lang=\"" + Escaped(language) + "\">" + markup + "</span>";
 }
 
 std::string ControlMarkup(const FormDescription &form, const ControlDescription &control)
@@ -174,7 +185,8 @@ std::string ButtonsMarkup(const core::BoxDescription &box, std::string_view inde
                       Escaped(core::CaptionWithoutAccessKey(button.caption).substr(key, 1)) + "\"";
         markup += (markup.empty() ? "" : "\n" + std::string(indent)) + "<button id=\"" +
                   std::string(box.name) + "-" + Lower(button.name) + "\" class=\"button small\"" +
-                  shortcut + ">" + CaptionMarkup(button.caption) + "</button>";
+                  Attribute("lang", button.language) + shortcut + ">" +
+                  CaptionMarkup(button.caption) + "</button>";
     }
     return markup;
 }
@@ -228,7 +240,19 @@ std::string PictureMenuMarkup(const FormDescription &form, std::string_view inde
 
 std::string BoxCaption(const core::BoxDescription &box)
 {
-    return Escaped(box.caption.empty() ? core::ApplicationName : box.caption);
+    if (box.caption.empty())
+        return Escaped(core::ApplicationName);
+    return InLanguage(Escaped(box.caption), box.captionLanguage);
+}
+
+// The caption's close box: no tab stop (the window's frame is not its client area), named as the
+// platform names it.
+std::string CloseBoxMarkup(const FormDescription &form)
+{
+    return "<button id=\"" + std::string(form.name) +
+           "-close\" class=\"close-box\" type=\"button\" tabindex=\"-1\"" +
+           Attribute("aria-label", core::CloseBoxName.text) +
+           Attribute("lang", core::CloseBoxName.language) + ">×</button>";
 }
 
 // The indentation of the line on which `at` stands, so that written lines line up with it.
@@ -250,6 +274,7 @@ bool FillPlaces(std::string &page)
         {"Form1.menu", [](std::string_view) { return MenuMarkup(core::Form1Description); }},
         {"Form1.pictureMenu",
          [](std::string_view indent) { return PictureMenuMarkup(core::Form1Description, indent); }},
+        {"Form2.closeBox", [](std::string_view) { return CloseBoxMarkup(core::Form2Description); }},
         {"Form1.controls",
          [](std::string_view indent) { return ControlsMarkup(core::Form1Description, indent); }},
         {"Form2.controls",
@@ -268,15 +293,24 @@ bool FillPlaces(std::string &page)
          [](std::string_view indent) {
              return ButtonsMarkup(core::CloseQuestionDescription, indent);
          }},
+        {"stopBox.textLanguage",
+         [](std::string_view) { return Escaped(core::StopBoxDescription.textLanguage); }},
+        {"noScript.text", [](std::string_view) { return Escaped(core::NoScriptNotice.text); }},
+        {"ended.text", [](std::string_view) { return Escaped(core::EndedNotice.text); }},
+        {"ended.button", [](std::string_view) { return Escaped(core::EndedNotice.button); }},
     };
     for (const Place &place : places) {
         const std::string marker = "{{" + std::string(place.name) + "}}";
-        const std::size_t at = page.find(marker);
+        std::size_t at = page.find(marker);
         if (at == std::string::npos) {
             std::cerr << "make_page: the template has no " << marker << "\n";
             return false;
         }
-        page.replace(at, marker.size(), place.content(IndentAt(page, at)));
+        for (; at != std::string::npos; at = page.find(marker, at)) {
+            const std::string content = place.content(IndentAt(page, at));
+            page.replace(at, marker.size(), content);
+            at += content.size();
+        }
     }
     if (const std::size_t left = page.find("{{"); left != std::string::npos) {
         std::cerr << "make_page: unknown place "
@@ -384,13 +418,21 @@ std::string Json(const core::BoxDescription &box)
                    ",\"caption\":" + Json(b.caption) +
                    ",\"shown\":" + Json(core::CaptionWithoutAccessKey(b.caption)) +
                    ",\"isDefault\":" + Json(b.isDefault) +
-                   ",\"answersEscape\":" + Json(b.answersEscape) + "}";
+                   ",\"answersEscape\":" + Json(b.answersEscape) +
+                   ",\"language\":" + Json(b.language) + "}";
     }
     buttons += "]";
     return "{\"name\":" + Json(box.name) +
            ",\"caption\":" + Json(box.caption.empty() ? core::ApplicationName : box.caption) +
-           ",\"text\":" + Json(box.text) + ",\"icon\":" + Json(icons[static_cast<int>(box.icon)]) +
-           ",\"buttons\":" + buttons + "}";
+           ",\"captionLanguage\":" + Json(box.captionLanguage) + ",\"text\":" + Json(box.text) +
+           ",\"textLanguage\":" + Json(box.textLanguage) +
+           ",\"icon\":" + Json(icons[static_cast<int>(box.icon)]) + ",\"buttons\":" + buttons + "}";
+}
+
+std::string Json(const core::NoticeDescription &notice)
+{
+    return "{\"name\":" + Json(notice.name) + ",\"text\":" + Json(notice.text) +
+           ",\"button\":" + Json(notice.button) + "}";
 }
 
 std::string DescriptionJson()
@@ -401,7 +443,10 @@ std::string DescriptionJson()
            Json(core::StopBoxDescription) + ",\n  " + Json(core::CloseQuestionDescription) +
            ",\n  " + Json(core::CopyRefusedBoxDescription) +
            "],\n\"pictureFile\":{\"fileName\":" + Json(core::PictureFile.fileName) +
-           ",\"descriptionKey\":" + Json(core::PictureFile.descriptionKey) + "}}\n";
+           ",\"descriptionKey\":" + Json(core::PictureFile.descriptionKey) +
+           "},\n\"closeBox\":{\"text\":" + Json(core::CloseBoxName.text) +
+           ",\"language\":" + Json(core::CloseBoxName.language) + "},\n\"notices\":[\n  " +
+           Json(core::NoScriptNotice) + ",\n  " + Json(core::EndedNotice) + "]}\n";
 }
 
 } // namespace

@@ -374,10 +374,29 @@ TEST_F(CommandsOnAFakeWindow, TheDescriptionListsEveryGraphSinceTheLastErase)
                               "pi), tmax = 5 s."))
         << two;
     EXPECT_FALSE(Contains(two, "prázdný")) << two;
+    EXPECT_EQ(two, core::PictureDescription(commands.Graphs()));
 
     commands.Erase();
     EXPECT_EQ(window.description, empty);
     EXPECT_TRUE(commands.Graphs().empty());
+}
+
+// What a screen reader announces about one graph is that graph's sentence of the description.
+TEST_F(CommandsOnAFakeWindow, EachGraphHasItsOwnSentenceOfTheDescription)
+{
+    commands.Draw();
+    commands.NewPhase();
+    window.texts[Slot(InputField::Edit3)] = "0.5";
+    commands.Draw();
+    const std::vector<core::DrawnGraph> &graphs = commands.Graphs();
+    ASSERT_EQ(graphs.size(), 2u);
+    const std::string first = core::GraphDescription(graphs[0], 1);
+    const std::string second = core::GraphDescription(graphs[1], 2);
+    EXPECT_EQ(second, "Graf 2: barva zelená, a = 2.5 j, T = 3 s, fi = 0.5 (v násobcích pi), "
+                      "tmax = 5 s.");
+    const std::string tail = " " + first + " " + second;
+    ASSERT_GE(window.description.size(), tail.size());
+    EXPECT_EQ(window.description.substr(window.description.size() - tail.size()), tail);
 }
 
 TEST_F(CommandsOnAFakeWindow, TheDescriptionGivesTheTextsAsTyped)
@@ -437,6 +456,11 @@ TEST_P(FakeDescriptionAfterAFault, IsKeptCurrentAndSaysTheDrawingWasInterrupted)
     EXPECT_EQ(window.log.back(), "Describe");
     EXPECT_EQ(commands.Graphs().size(), c.listed ? 2u : 1u);
     EXPECT_EQ(Contains(window.description, "přerušila chyba"), c.listed) << window.description;
+    EXPECT_EQ(window.description, core::PictureDescription(commands.Graphs()));
+    // A later drawing's description goes on from there.
+    window.texts = {"2.5", "3", "1", "5"};
+    commands.Draw();
+    EXPECT_EQ(window.description, core::PictureDescription(commands.Graphs()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

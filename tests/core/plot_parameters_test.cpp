@@ -63,6 +63,35 @@ TEST(ReadPlotParameters, ReportsTheFirstWrongFieldInTheOrderTFiATmax)
     }
 }
 
+// A field's text is read whole: a NUL character and what follows it are part of the text, which
+// the grammar then refuses, wherever the NUL stands.
+TEST(ReadPlotParameters, ReadsTextsWholePastANulCharacter)
+{
+    using namespace std::string_literals;
+    struct Row {
+        std::string T, fi, a, tmax;
+        InputField field;
+    };
+    const Row rows[] = {
+        {"3"s, "1"s, "2.5\0junk"s, "5"s, InputField::Edit1},
+        {"3"s, "1"s, "2.5\0"s, "5"s, InputField::Edit1},
+        {"3\0"s
+         "0"s,
+         "1"s, "2.5"s, "5"s, InputField::Edit2},
+        {"3"s,
+         "\0"s
+         "1"s,
+         "2.5"s, "5"s, InputField::Edit3},
+        {"3"s, "1"s, "2.5"s, "5\0\0"s, InputField::Edit5},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.T + "|" + row.fi + "|" + row.a + "|" + row.tmax);
+        const auto r = core::ReadPlotParameters(row.T, row.fi, row.a, row.tmax);
+        ASSERT_TRUE(std::holds_alternative<core::InputError>(r));
+        EXPECT_EQ(std::get<core::InputError>(r).field, row.field);
+    }
+}
+
 TEST(ReadPlotParameters, TheStartValuesGiveTheDerivedValues)
 {
     const auto r = core::ReadPlotParameters("3", "1", "2.5", "5");

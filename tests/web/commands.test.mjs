@@ -194,3 +194,130 @@ test('a fault shows the stop box with its message and a full stop; what was draw
   assert.ok(positionsOf(await canvasPixels(page), Red).length > 300, 'the second graph is red');
   await page.close();
 });
+
+test('a field\'s whole text reaches the commands: a NUL character and what follows it are refused', async () => {
+  const { page, problems } = await openPage(browser.context);
+  const cases = [
+    // field, text, message (null: draws)
+    ['Edit1', '2.5\u0000junk', 'Chybně zadaný údaj a'],
+    ['Edit1', '2.5\u0000', 'Chybně zadaný údaj a'],
+    ['Edit2', '3\u00000', 'Chybně zadaný údaj T'],
+    ['Edit3', '\u00001', 'Chybně zadaný údaj fi'],
+    ['Edit5', '5\u0000\u0000', 'Chybně zadaný údaj tmax'],
+    // A lone surrogate half is no character; it is refused, as on the desktop.
+    ['Edit1', '2.5\ud800', 'Chybně zadaný údaj a'],
+    ['Edit1', '2.5', null],
+  ];
+  for (const [field, text, message] of cases) {
+    await page.evaluate(([id, value]) => { document.getElementById(id).value = value; }, [field, text]);
+    await page.focus('#Button1');
+    await page.keyboard.press('Enter');
+    const box = await openDialog(page);
+    assert.equal(box?.text ?? null, message, JSON.stringify(text));
+    if (box) {
+      await page.keyboard.press('Enter');
+      assert.equal(await page.evaluate(() => document.activeElement.id), field);
+      // The text is left as it was, NUL and all.
+      assert.equal(await page.inputValue(`#${field}`), text);
+    }
+    await page.evaluate(([id, value]) => { document.getElementById(id).value = value; }, [field, { Edit1: '2.5', Edit2: '3', Edit3: '1', Edit5: '5' }[field]]);
+  }
+  assert.ok(await pictureShown(page));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the label cells the page lists are those the picture shows, however many graphs are drawn', async () => {
+  const { page } = await openPage(browser.context);
+  await press(page, 'Button1');
+  const one = await textCells(page);
+  assert.ok(one.length >= 4, JSON.stringify(one));
+  // The same labels again at their places, and other ones (a and tmax change the labels' texts: ymax = 1.2 a).
+  await page.evaluate(() => { for (let i = 0; i < 300; ++i) document.getElementById('Button1').click(); });
+  assert.deepEqual(await textCells(page), one);
+  // The picture's description, which a drawing extends, lists all 301 graphs in order.
+  const described = await page.textContent('#obrazek-popis');
+  assert.ok(/^Grafy funkce .* Počet grafů: 301\. Graf 1: barva černá/.test(described), described.slice(0, 300));
+  const numbers = [...described.matchAll(/ Graf (\d+): barva/g)].map((m) => Number(m[1]));
+  assert.deepEqual(numbers, Array.from({ length: 301 }, (_, i) => i + 1));
+  // From the tenth graph on, every graph is black.
+  assert.ok(described.endsWith(' Graf 301: barva černá, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s.'),
+            described.slice(-200));
+  await page.fill('#Edit1', '1234.5');
+  await page.fill('#Edit5', '5.25');
+  await press(page, 'Button1');
+  const mixed = await textCells(page);
+  assert.equal(mixed.length, one.length, JSON.stringify(mixed));
+  // Each place keeps the larger cell of the two drawn there, and the last text.
+  for (const [i, cell] of mixed.entries()) {
+    assert.deepEqual([cell.x, cell.y], [one[i].x, one[i].y]);
+    assert.ok(cell.width >= one[i].width && cell.height >= one[i].height, JSON.stringify([cell, one[i]]));
+  }
+  assert.ok(mixed.some((c) => c.text === '1481') && mixed.some((c) => c.text === '5.25'), JSON.stringify(mixed));
+  // Mazání whitens the picture: no label shows.
+  await press(page, 'Button4');
+  assert.deepEqual(await textCells(page), []);
+  await page.close();
+});
+
+test('a field of 100,000 characters is edited as a short one, and the commands read it whole', async () => {
+  const { page, problems } = await openPage(browser.context);
+  page.setDefaultTimeout(60000);
+  // The numbers 0, 1, 2, ... one after another: no stretch of it stands twice in it.
+  const digits = Array.from({ length: 30000 }, (_, i) => String(i)).join('').slice(0, 100000);
+  await page.fill('#Edit1', digits);
+  // What the page holds (the commands' reading) against what the keys do to the text.
+  let text = digits;
+  const whole = () => page.evaluate(() => window.kmitavka.fieldTexts()[0]);
+  const inField = () => page.evaluate(() => document.getElementById('Edit1').value.length);
+  const expectText = async (step) => {
+    const held = await whole();
+    assert.equal(held.length, text.length, step);
+    assert.ok(held === text, `${step}: the text differs`);
+  };
+  await page.keyboard.press('End');
+  await page.keyboard.type('ab');
+  text += 'ab';
+  await expectText('typed at the end');
+  assert.ok(await inField() < 20000, 'the field holds a stretch of the text');
+  await page.keyboard.press('Home');
+  await page.keyboard.type('c');
+  text = `c${text}`;
+  await expectText('typed at the start');
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Delete');
+  text = text.slice(0, 3) + text.slice(5);
+  await expectText('deleted in the text');
+  // The caret a few characters from the stretch's start (as a click there puts it), then moved on
+  // by the keys past where the stretch began.
+  await page.keyboard.press('End');
+  await page.evaluate(() => document.getElementById('Edit1').setSelectionRange(5, 5));
+  const stretchStart = await page.evaluate(() => {
+    const field = document.getElementById('Edit1');
+    const held = window.kmitavka.fieldTexts()[0];
+    // Where the stretch lies in the whole text: its value is there.
+    return held.indexOf(field.value);
+  });
+  assert.ok(stretchStart > 12, `the stretch begins at ${stretchStart}`);
+  for (let i = 0; i < 12; ++i) await page.keyboard.press('ArrowLeft');
+  await page.keyboard.type('x');
+  const at = stretchStart + 5 - 12;
+  text = `${text.slice(0, at)}x${text.slice(at)}`;
+  await expectText('typed after moving past the stretch');
+  // Word keys and selections act on the whole text.
+  await page.keyboard.press('End');
+  await page.keyboard.press('Shift+Home');
+  await page.keyboard.type('2.');
+  text = '2.';
+  await expectText('a selection of the whole text replaced');
+  assert.equal(await inField(), 2);
+  // A long number is read whole: its description counts every character.
+  await page.fill('#Edit1', `2.${'5'.repeat(100000)}`);
+  await page.focus('#Button1');
+  await page.keyboard.press('Enter');
+  assert.equal(await openDialog(page), null);
+  assert.match(await page.textContent('#obrazek-popis'), /a = 2\.5{30}… \(celkem 100002 znaků\) j/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

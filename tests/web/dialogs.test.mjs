@@ -1,8 +1,9 @@
-// The about window and the close question, driven from the keyboard: their captions, places, texts
-// and buttons, which keys answer them, that they keep the keyboard, and the end of the program.
+// The about window, the message boxes and the close question, driven from the keyboard: their
+// captions, places, texts and buttons, which keys answer them, that they keep the keyboard and give
+// the focus back where the commands put it, and the end of the program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { box, form, launchBrowser, openPage } from './harness.mjs';
+import { box, form, launchBrowser, notice, openPage } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -12,6 +13,7 @@ after(async () => { await browser.close(); });
 const form2 = form('Form2');
 const aboutText = form2.controls.find((c) => c.name === 'Memo1').lines.join('\n');
 const closeQuestion = box('confirmBox');
+const ended = notice('ended');
 
 const active = (page) => page.evaluate(() => document.activeElement.id);
 const isOpen = (page, id) => page.evaluate((d) => document.getElementById(d).open, id);
@@ -74,8 +76,7 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
   await page.keyboard.press('Enter'); // Konec
   assert.ok(!(await isOpen(page, 'Form2')));
   assert.ok(!(await isOpen(page, 'confirmBox')), 'no question when the about window closes');
-  assert.equal(await active(page), 'Oprogramu1');
-  await page.keyboard.press('Escape'); // back from the menu bar
+  // The focus is back on the control that had it before the menu bar.
   assert.equal(await active(page), 'Edit2');
   assert.deepEqual(problems, []);
   await page.close();
@@ -140,7 +141,7 @@ test('edits in the about window stay, and the focus comes back to where it was',
   await page.keyboard.press('Tab'); // Konec
   await page.keyboard.press('Space');
   assert.ok(!(await isOpen(page, 'Form2')));
-  await page.keyboard.press('Escape');
+  assert.equal(await active(page), 'Edit1');
   await openAbout(page);
   assert.equal(await active(page), 'Form2-Button1');
   assert.equal(await page.inputValue('#Form2-Memo1'), 'Poznámka. ' + aboutText);
@@ -152,6 +153,142 @@ test('edits in the about window stay, and the focus comes back to where it was',
   assert.ok(!(await isOpen(page, 'Form2')));
   assert.ok(!(await isOpen(page, 'confirmBox')));
   await page.close();
+});
+
+test('the about window opens with the focus in the control that last had it, never on its close box', async () => {
+  const { page } = await openPage(browser.context);
+  await page.click('#Edit3');
+  // The mouse on the menu bar leaves the focus in the window.
+  await page.click('#Oprogramu1');
+  assert.ok(await isOpen(page, 'Form2'));
+  assert.equal(await active(page), 'Form2-Memo1', 'first in the text');
+  await page.keyboard.press('Tab');
+  await page.click('#Form2-close');
+  assert.ok(!(await isOpen(page, 'Form2')));
+  assert.equal(await active(page), 'Edit3');
+  for (const close of ['#Form2-close', '#Form2-Button1']) {
+    await page.click('#Oprogramu1');
+    assert.equal(await active(page), 'Form2-Button1', `after closing with ${close}`);
+    // Tab never visits the close box.
+    const walked = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Shift+Tab');
+      walked.push(await active(page));
+    }
+    assert.deepEqual(walked, ['Form2-Memo1', 'Form2-Button1', 'Form2-Memo1']);
+    await page.keyboard.press('Tab');
+    await page.click(close);
+    assert.ok(!(await isOpen(page, 'Form2')));
+    assert.equal(await active(page), 'Edit3');
+  }
+  await page.close();
+});
+
+// Which controls Tab and Shift+Tab reach from the focus, `times` presses each.
+async function walk(page, times) {
+  const forward = [];
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.press('Tab');
+    forward.push(await active(page));
+  }
+  const backward = [];
+  for (let i = 0; i < times; ++i) {
+    await page.keyboard.press('Shift+Tab');
+    backward.push(await active(page));
+  }
+  return { forward, backward };
+}
+
+test('Tab and Shift+Tab go round each open dialog\'s own buttons and never leave it', async () => {
+  const { page, problems } = await openPage(browser.context);
+  const cases = [
+    // how the dialog opens, the dialog, its buttons from where the focus starts, Tab-wise
+    { name: 'wrong input', open: async () => {
+      await page.keyboard.press('Delete'); // Edit1 emptied
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter'); // Kreslení
+    }, dialog: 'messageBox', stops: ['messageBox-ok'] },
+    { name: 'fault', open: async () => {
+      await page.fill('#Edit1', '8e18');
+      await page.focus('#Button1');
+      await page.keyboard.press('Enter');
+    }, dialog: 'messageBox', stops: ['messageBox-ok'] },
+    { name: 'close question', open: async () => {
+      await page.focus('#Button3');
+      await page.keyboard.press('Enter');
+    }, dialog: 'confirmBox', stops: ['confirmBox-yes', 'confirmBox-no'] },
+    { name: 'about window', open: () => openAbout(page), dialog: 'Form2', stops: ['Form2-Memo1', 'Form2-Button1'] },
+  ];
+  for (const c of cases) {
+    await c.open();
+    assert.ok(await isOpen(page, c.dialog), c.name);
+    assert.equal(await active(page), c.stops[0], c.name);
+    // Round the buttons and one further, forward and then back from there.
+    const n = c.stops.length;
+    const times = 2 * n + 1;
+    const expected = { forward: [], backward: [] };
+    for (let i = 0; i < times; ++i) {
+      expected.forward.push(c.stops[(i + 1) % n]);
+      expected.backward.push(c.stops[(times - 1 - i) % n]);
+    }
+    assert.deepEqual(await walk(page, times), expected, c.name);
+    // The keys still answer the dialog.
+    await page.focus(`#${c.stops[c.stops.length - 1]}`);
+    await page.keyboard.press('Enter');
+    assert.ok(!(await isOpen(page, c.dialog)), c.name);
+    await page.fill('#Edit1', '2.5');
+    await page.focus('#Edit1');
+  }
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('when a dialog closes, the focus is where the commands put it', async () => {
+  const { page } = await openPage(browser.context);
+  // A wrong input names its field: after OK the focus is there, its text selected.
+  await page.fill('#Edit5', 'x');
+  await page.focus('#Button1');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter'); // OK
+  assert.equal(await active(page), 'Edit5');
+  // No to the question leaves the focus on Konec, also when Konec was clicked.
+  await page.fill('#Edit5', '5');
+  await page.click('#Button3');
+  await page.click('#confirmBox-no');
+  assert.equal(await active(page), 'Button3');
+  // After the about window, the focus is back on the control that had it.
+  await page.click('#Edit2');
+  await openAbout(page);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Enter'); // Konec
+  assert.equal(await active(page), 'Edit2');
+  await page.close();
+});
+
+test('the about window can be read and closed in a small page', async () => {
+  const sizes = [[683, 384], [420, 300]];
+  for (const [width, height] of sizes) {
+    const { page } = await openPage(browser.context);
+    await page.setViewportSize({ width, height });
+    await openAbout(page);
+    const inside = (id) => page.evaluate((e) => {
+      const r = document.getElementById(e).getBoundingClientRect();
+      return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+    }, id);
+    if (width >= form2.width && height >= form2.height) {
+      assert.ok(await inside('Form2'), `${width} x ${height}: the window lies inside the page`);
+    }
+    await page.keyboard.press('Tab');
+    assert.equal(await active(page), 'Form2-Button1');
+    assert.ok(await inside('Form2-Button1'), `${width} x ${height}: Konec can be seen`);
+    await page.keyboard.press('Enter');
+    assert.ok(!(await isOpen(page, 'Form2')), `${width} x ${height}`);
+    await page.close();
+  }
 });
 
 test('while the about window is open the main window takes no input', async () => {
@@ -215,13 +352,18 @@ test('Esc, Alt+N and No leave the window open and unchanged', async () => {
   await page.close();
 });
 
-// After Yes the page closes the window; a browser that refuses leaves an empty page.
+// After Yes the page closes the window; where the browser refuses, the window gives way to the
+// notice that the program has ended, with the focus on its button.
 async function expectEnded(page) {
   await page.waitForFunction(() => window.appEnded === true).catch(() => {});
   if (page.isClosed()) return 'closed';
   assert.equal(await page.isVisible('#Form1'), false);
-  assert.equal(await page.evaluate(() => document.body.innerText.trim()), '');
-  return 'emptied';
+  assert.ok(await page.isVisible('#ended'));
+  assert.equal(await page.textContent('#ended p'), ended.text);
+  assert.equal(await page.textContent('#ended-restart'), ended.button);
+  assert.equal(await active(page), 'ended-restart');
+  assert.equal(await page.title(), 'Kmitavka');
+  return 'notice';
 }
 
 test('Enter (Yes, the default) and Alt+Y end the program', async () => {
@@ -230,7 +372,7 @@ test('Enter (Yes, the default) and Alt+Y end the program', async () => {
     await askToEnd(page);
     await page.keyboard.press(answer);
     const how = await expectEnded(page);
-    assert.ok(how === 'closed' || how === 'emptied', answer);
+    assert.ok(how === 'closed' || how === 'notice', answer);
     if (!page.isClosed()) await page.close();
   }
 });
@@ -256,15 +398,29 @@ test('a window that a script opened closes on Yes', async () => {
   await opener.close();
 });
 
-test('where the browser refuses window.close() the window disappears with no other text', async () => {
-  const { page } = await openPage(browser.context);
+test('where the browser refuses window.close() a notice says the program has ended; its button starts it again', async () => {
+  const { page, problems } = await openPage(browser.context);
   // A window with history of its own may not be closed by its script.
   await page.goto('about:blank');
   await page.goBack();
   await page.waitForFunction(() => window.appReady === true);
+  await page.keyboard.type('7');
   await askToEnd(page);
   await page.keyboard.press('Enter');
-  assert.equal(await expectEnded(page), 'emptied');
+  assert.equal(await expectEnded(page), 'notice');
+  // No leave-page prompt: the program has ended.
+  let prompted = false;
+  page.on('dialog', async (dialog) => {
+    prompted = true;
+    await dialog.dismiss();
+  });
+  await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
+  await page.waitForFunction(() => window.appReady === true);
+  assert.ok(!prompted);
+  assert.ok(await page.isVisible('#Form1'));
+  assert.equal(await page.inputValue('#Edit1'), '2.5');
+  assert.equal(await active(page), 'Edit1');
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

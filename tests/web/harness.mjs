@@ -13,10 +13,13 @@ export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../b
 export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
 
 // The description of the windows that the page is built from (core/forms.cpp), as the build's
-// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...] }.
-export const description = JSON.parse(execFileSync(process.env.KMITAVKA_MAKE_PAGE, ['--json'], { encoding: 'utf8' }));
+// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...], closeBox,
+// notices: [...] }. Without KMITAVKA_MAKE_PAGE, the dev build's.
+const makePage = process.env.KMITAVKA_MAKE_PAGE ?? new URL('../../build/dev/tests/web/web_make_page', import.meta.url).pathname;
+export const description = JSON.parse(execFileSync(makePage, ['--json'], { encoding: 'utf8' }));
 export const form = (name) => description.forms.find((f) => f.name === name);
 export const box = (name) => description.boxes.find((b) => b.name === name);
+export const notice = (name) => description.notices.find((n) => n.name === name);
 
 // How long a page may take to become ready, and any other single step of a test.
 const stepTimeout = 10000;
@@ -24,8 +27,9 @@ const stepTimeout = 10000;
 // A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
 // device pixel ratio, which Chromium emulates (as its developer tools' device mode does), or, with
 // `screen`, has as its own (as on a screen scaled to 125 %); the page sees 1024 x 700 CSS pixels
-// (a few more with `screen`). `touch` gives it a touch screen; `args` are more switches.
-export async function launchBrowser({ scale = 1, screen = false, touch = false, args = [] } = {}) {
+// (a few more with `screen`). `touch` gives it a touch screen; `args` are more switches;
+// `javaScript: false` is a browser that runs no script.
+export async function launchBrowser({ scale = 1, screen = false, touch = false, args = [], javaScript = true } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'kmitavka-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
@@ -36,6 +40,7 @@ export async function launchBrowser({ scale = 1, screen = false, touch = false, 
            ...(screen ? [`--force-device-scale-factor=${scale}`, '--window-size=1024,700'] : []), ...args],
     ...(screen ? { viewport: null } : { viewport: { width: 1024, height: 700 }, deviceScaleFactor: scale }),
     hasTouch: touch,
+    javaScriptEnabled: javaScript,
   });
   context.setDefaultTimeout(stepTimeout);
   const close = async () => {

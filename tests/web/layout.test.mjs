@@ -1,9 +1,9 @@
 // The page as it opens: title, menu bar, every control at its designed client coordinates with its
 // text, font and colours, the start texts, the focus and selection, the tab order, and the
-// accessible names.
+// accessible names; and what it says in a browser that runs no script.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { form, launchBrowser, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
+import { form, launchBrowser, notice, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -213,5 +213,22 @@ test('the page loads two files, from a static server and from file://: itself an
     }
   } finally {
     await server.close();
+  }
+});
+
+test('in a browser that runs no script the page says in Czech that it needs JavaScript', async () => {
+  const noScript = await launchBrowser({ javaScript: false });
+  try {
+    const page = await noScript.context.newPage();
+    await page.goto(siteFileUrl());
+    const noScriptNotice = notice('noScript');
+    assert.match(noScriptNotice.text, /JavaScript/);
+    assert.equal(await page.title(), form1.caption);
+    assert.equal(await page.locator('main > noscript > p').innerText(), noScriptNotice.text);
+    assert.ok(await page.isVisible('main > noscript > p'));
+    assert.equal(await page.isVisible('#Form1'), false);
+    assert.equal(await page.isVisible('#ended'), false);
+  } finally {
+    await noScript.close();
   }
 });

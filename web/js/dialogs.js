@@ -1,7 +1,9 @@
 // Dialogs: modal, centred in the window (the about window at its designed place), keeping the
-// keyboard while they are open. Each resolves when it closes; the focus goes back to the control
-// that had it.
-import { $ } from './window.js';
+// keyboard while they are open: Tab and Shift+Tab go round the dialog's own controls. Each
+// resolves when it closes; the focus goes back to the control that had it when it opened (the
+// field that a wrong input named, "Konec" after its question), after the about window to the
+// window's control that last had it.
+import { $, lastFocusedControl } from './window.js';
 
 const messageBox = $('messageBox');
 const confirmBox = $('confirmBox');
@@ -11,25 +13,62 @@ const memo = $('Form2-Memo1');
 const openDialogs = [];
 export const dialogOpen = () => openDialogs.length !== 0;
 
-function runModal(dialog, focusTarget) {
+const returnTargets = new Map();
+function runModal(dialog, focusTarget, returnTo = document.activeElement) {
   return new Promise((resolve) => {
-    const before = document.activeElement;
     openDialogs.push(dialog);
+    returnTargets.set(dialog, returnTo);
+    dialog.returnValue = '';
     dialog.showModal();
-    if (focusTarget) focusTarget.focus();
-    dialog.addEventListener('close', function closed() {
-      dialog.removeEventListener('close', closed);
-      openDialogs.splice(openDialogs.indexOf(dialog), 1);
-      if (before && before !== document.body && document.contains(before)) before.focus();
+    focusTarget.focus();
+    dialog.addEventListener('close', () => {
+      closed(dialog);
       resolve(dialog.returnValue);
-    });
+    }, { once: true });
+  });
+}
+
+// The dialog is no longer open: the focus goes back.
+function closed(dialog) {
+  if (!returnTargets.has(dialog)) return;
+  const back = returnTargets.get(dialog);
+  returnTargets.delete(dialog);
+  openDialogs.splice(openDialogs.indexOf(dialog), 1);
+  if (back && back !== document.body && document.contains(back)) back.focus();
+}
+
+// Closes a dialog with its answer. The focus goes back at once, not when the close event comes
+// (a task later), so that no key meets it anywhere else meanwhile.
+function closeDialog(dialog, answer) {
+  if (!dialog.open) return;
+  dialog.close(answer);
+  closed(dialog);
+}
+
+// The controls of a dialog that Tab visits, in order (the caption's close box is none).
+const tabStops = (dialog) =>
+  [...dialog.querySelectorAll('button, textarea, input')].filter((e) => e.tabIndex >= 0 && !e.disabled);
+
+// Tab and Shift+Tab go round the dialog's controls and never leave it.
+function keepTabInside(dialog) {
+  dialog.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    const stops = tabStops(dialog);
+    const at = stops.indexOf(document.activeElement);
+    const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : (at + 1) % stops.length;
+    stops[next].focus();
   });
 }
 
 // The message box: the application's title, no icon (wrong input) or the stop icon (a fault);
 // "OK" answers Enter and Esc.
 export function showMessage(text, stopIcon) {
-  $('messageBox-text').textContent = text;
+  const shown = $('messageBox-text');
+  shown.textContent = text;
+  // A fault's message is the platform's own, in its language.
+  if (stopIcon) shown.lang = shown.dataset.stopLang;
+  else shown.removeAttribute('lang');
   messageBox.classList.toggle('with-icon', stopIcon);
   return runModal(messageBox, $('messageBox-ok'));
 }
@@ -42,12 +81,13 @@ export function askClose(question) {
 }
 export const closeQuestionOpen = () => confirmBox.open;
 
-// The about window: first the focus is in the text, later in the control that last had it. Esc
-// does nothing; "Konec" closes it with no question. Edits stay while the page lives.
+// The about window: first the focus is in the text, later in the control of the window that last
+// had it (never the caption's close box). Esc does nothing; "Konec" closes it with no question.
+// Edits stay while the page lives.
 let form2Focus = memo;
 export function showAbout() {
   if (dialogOpen()) return;
-  runModal(form2, form2Focus);
+  runModal(form2, form2Focus, lastFocusedControl());
   if (!memoFitted) fitMemoText();
 }
 
@@ -78,23 +118,34 @@ function fitMemoText() {
 export function setUpDialogs() {
   // The browser closes a modal dialog on Esc by itself; each dialog decides what Esc means. A
   // click on the dialog's frame or outside it leaves the focus where it is.
+  // The caption's close box takes no focus either.
   for (const dialog of [messageBox, confirmBox, form2]) {
     dialog.addEventListener('cancel', (event) => event.preventDefault());
     dialog.addEventListener('mousedown', (event) => {
-      if (!event.target.closest('button, textarea, input')) event.preventDefault();
+      if (!event.target.closest('button:not(.close-box), textarea, input')) event.preventDefault();
+    });
+    keepTabInside(dialog);
+    // In a page too small for the dialog, the control with the focus is scrolled into sight.
+    dialog.addEventListener('focusin', (event) => {
+      event.target.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     });
   }
+  // Should the focus still get out of the open dialog (to the page itself), it goes back in.
+  document.addEventListener('focusin', (event) => {
+    const top = openDialogs[openDialogs.length - 1];
+    if (top && top.open && !top.contains(event.target)) (tabStops(top)[0] ?? top).focus();
+  });
 
-  $('messageBox-ok').addEventListener('click', () => messageBox.close('ok'));
+  $('messageBox-ok').addEventListener('click', () => closeDialog(messageBox, 'ok'));
   messageBox.addEventListener('keydown', (event) => {
     if (event.key === 'Escape' || (event.key === 'Enter' && !event.altKey)) {
       event.preventDefault();
-      messageBox.close('ok');
+      closeDialog(messageBox, 'ok');
     }
   });
 
-  $('confirmBox-yes').addEventListener('click', () => confirmBox.close('yes'));
-  $('confirmBox-no').addEventListener('click', () => confirmBox.close('no'));
+  $('confirmBox-yes').addEventListener('click', () => closeDialog(confirmBox, 'yes'));
+  $('confirmBox-no').addEventListener('click', () => closeDialog(confirmBox, 'no'));
   confirmBox.addEventListener('keydown', (event) => {
     const key = event.key.toLowerCase();
     let answer = '';
@@ -103,20 +154,18 @@ export function setUpDialogs() {
     else if (event.altKey && (key === 'n' || event.code === 'KeyN')) answer = 'no';
     if (answer) {
       event.preventDefault();
-      confirmBox.close(answer);
+      closeDialog(confirmBox, answer);
     }
   });
 
   memo.setSelectionRange(0, 0);
-  form2.addEventListener('focusin', (event) => { form2Focus = event.target; });
+  // Tab goes from the text to "Konec" and back, as on the desktop (no tab characters).
+  form2.addEventListener('focusin', (event) => {
+    if (tabStops(form2).includes(event.target)) form2Focus = event.target;
+  });
   form2.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') event.preventDefault();
-    if (event.key === 'Tab' && !event.altKey && !event.ctrlKey) {
-      // Tab goes from the text to "Konec" and back, as on the desktop (no tab characters).
-      event.preventDefault();
-      (document.activeElement === memo ? $('Form2-Button1') : memo).focus();
-    }
   });
-  $('Form2-Button1').addEventListener('click', () => form2.close());
-  $('Form2-close').addEventListener('click', () => form2.close());
+  $('Form2-Button1').addEventListener('click', () => closeDialog(form2, ''));
+  $('Form2-close').addEventListener('click', () => closeDialog(form2, ''));
 }

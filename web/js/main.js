@@ -7,8 +7,9 @@
 // into the <canvas>, one raster pixel per device pixel. The page's scripts hold no arithmetic,
 // drawing or command steps of their own: only the DOM, the dialogs and the labels' glyphs.
 //
-// The modules: window.js (the main window's controls), dialogs.js (the boxes and the about
-// window), picture.js (the raster on the canvas, the labels' glyphs), picture_file.js and
+// The modules: window.js (the main window's controls), longtext.js (a field's very long text),
+// dialogs.js (the boxes and the about window), picture.js (the raster on the canvas, the labels'
+// glyphs), announce.js (what a screen reader hears as the picture changes), picture_file.js and
 // picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
 // (the commands, the end, the warm-up), offline.js (the page installed and offline) and this
 // start-up. The build joins them into one classic script after the module, which a page opened
@@ -16,8 +17,13 @@
 /* global KmitavkaModule */
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
-import { pictureGeometry, setPictureDescription, textCell } from './picture.js';
-import { askBeforeLeaving, commands, requestClose, startProgram, warmUp } from './program.js';
+import {
+  extendPictureDescription, forgetTextCells, pictureGeometry, setPictureDescription, textCell,
+} from './picture.js';
+import { announce } from './announce.js';
+import {
+  askBeforeLeaving, commands, offerRestart, requestClose, startProgram, warmUp,
+} from './program.js';
 import { setUpPictureMenu } from './picture_menu.js';
 import { workOffline } from './offline.js';
 
@@ -29,16 +35,23 @@ const view = {
   requestClose,
   setPictureDescription,
   pictureGeometry,
+  extendPictureDescription,
+  announce,
+  pictureErased: forgetTextCells,
   windowSize: () => [window.innerWidth, window.innerHeight],
   textCell,
 };
 
 setUpWindow(dialogOpen);
+// For the tests: the fields' whole texts, as the commands read them.
+window.kmitavka.fieldTexts = () => fields.map((_, i) => fieldsView.fieldText(i));
 setUpDialogs();
 setUpPictureMenu();
 menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
 askBeforeLeaving();
+offerRestart();
+offerRestart();
 
 // Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module. The
 // module compiles in the background while the fonts load. The window is laid out once, when its

@@ -144,13 +144,18 @@ function followDeviceBox() {
 }
 followDeviceBox();
 
-// The picture's description as the shared code last gave it (what the screen reader hears).
-let description = '';
-export const pictureDescription = () => description;
-export const setPictureDescription = (text) => {
-  description = text;
-  $('obrazek-popis').textContent = text;
-};
+// The picture's description: its opening, then its graphs' sentences; a drawing changes the
+// opening and adds its sentence, and nothing else of the text is written again.
+const description = $('obrazek-popis');
+export function setPictureDescription(opening, graphs) {
+  description.replaceChildren(opening, graphs);
+}
+export function extendPictureDescription(opening, graphs) {
+  description.firstChild.data = opening;
+  description.append(graphs);
+}
+// The description as the shared code last gave it (what the screen reader hears), as one text.
+export const pictureDescription = () => description.textContent;
 
 // The raster's pixels, as ImageData of the raster's size: what has been drawn, or the white
 // raster that the first drawing would start from. Use it at once: it lies in the module's memory,
@@ -171,14 +176,32 @@ export function canvasWithRaster() {
 }
 
 // The labels' glyphs: drawn black on white on a scratch canvas, then cut to whole pixels (no
-// smoothing). Returns the cell's size and one byte per pixel, 1 where the glyphs are. Every cell
-// placed on the raster at (x, y) is listed in window.kmitavka.textCells, for tests that compare
-// the picture outside the labels.
+// smoothing). Returns the cell's size and one byte per pixel, 1 where the glyphs are.
+//
+// Where the picture shows label cells is listed in window.kmitavka.textCells, for tests that
+// compare the picture outside the labels: one entry per place (x, y) on the raster, as large as
+// every cell drawn there since the picture was last whitened (a shorter label leaves the longer
+// one's end showing), with the last text drawn there. Labels come at a few fixed places, so the
+// list stays short however many graphs are drawn; Mazání empties it.
 let scratch = null;
 let scratchContext = null;
 const cellCache = new Map();
 let scratchFont = '';
 window.kmitavka = { textCells: [] };
+const listedPlaces = 64;
+function listCell(x, y, width, height, text) {
+  const cells = window.kmitavka.textCells;
+  const same = cells.find((c) => c.x === x && c.y === y);
+  if (same) {
+    same.width = Math.max(same.width, width);
+    same.height = Math.max(same.height, height);
+    same.text = text;
+    return;
+  }
+  if (cells.length === listedPlaces) cells.shift();
+  cells.push({ x, y, width, height, text });
+}
+export function forgetTextCells() { window.kmitavka.textCells = []; }
 export function textCell(text, pixelSize, x, y, listed) {
   const key = `${pixelSize} ${text}`;
   let cell = cellCache.get(key);
@@ -187,7 +210,7 @@ export function textCell(text, pixelSize, x, y, listed) {
     if (cellCache.size > 256) cellCache.clear();
     cellCache.set(key, cell);
   }
-  if (listed) window.kmitavka.textCells.push({ x, y, width: cell.width, height: cell.height, text });
+  if (listed) listCell(x, y, cell.width, cell.height, text);
   return cell;
 }
 function drawCell(text, pixelSize) {

@@ -1,6 +1,6 @@
 // The program: the shared C++ commands (through the binding, kmitavka.js) run on the page's
 // window, the end of the program, and the idle warm-up of the drawing.
-import { form1 } from './window.js';
+import { $, form1 } from './window.js';
 import { askClose, closeQuestionOpen, dialogOpen } from './dialogs.js';
 import { paintPicture, pictureGeometry, preparePicture } from './picture.js';
 import { warmUpEncoder } from './picture_file.js';
@@ -31,7 +31,8 @@ export const commands = {
 };
 
 // The end: the question, then the window closes. Where the browser refuses to close a window
-// that no script opened, the window leaves the page.
+// that no script opened, the window leaves the page to a notice that the program has ended, whose
+// button starts it again; the page keeps its title.
 function onBeforeUnload(event) {
   // The browser's own leave-page prompt; no page may put its own text there.
   event.preventDefault();
@@ -52,9 +53,13 @@ export function requestClose(question) {
     window.close();
     // Still here: closing was refused.
     form1.classList.add('ended');
-    document.title = '';
+    $('ended').hidden = false;
+    $('ended-restart').focus();
     window.appEnded = true;
   });
+}
+export function offerRestart() {
+  $('ended-restart').addEventListener('click', () => window.location.reload());
 }
 
 // While the page is idle after start-up, the drawing runs a few times where nobody sees it, so

@@ -1,4 +1,5 @@
 // The main window's controls: the four fields, the tab order, the menu bar and the labels.
+import { fieldText, holdLongTexts, selectWhole, setFieldText } from './longtext.js';
 
 export const $ = (id) => document.getElementById(id);
 
@@ -9,20 +10,41 @@ export const fields = [$('Edit1'), $('Edit2'), $('Edit3'), $('Edit5')];
 // The window's tab stops: the page lists them in tab order.
 const tabOrder = [...$('client').querySelectorAll('input, button')];
 
+// The control of the window that last had the focus (the menu bar is none): where the focus goes
+// back to from the menu bar and after the about window.
+let lastControl = fields[0];
+export const lastFocusedControl = () => lastControl;
+function followFocus() {
+  $('client').addEventListener('focusin', (event) => {
+    if (tabOrder.includes(event.target)) lastControl = event.target;
+  });
+  // A button takes the focus when it is pressed with the mouse, as on the desktop (some browsers
+  // leave it where it was), so that the focus is on "Konec" while its question is open.
+  for (const control of tabOrder) {
+    if (control.tagName !== 'BUTTON') continue;
+    control.addEventListener('mousedown', (event) => {
+      if (event.button === 0) control.focus();
+    });
+  }
+}
+
 // The fields as the shared commands see them (through the binding).
 export const fieldsView = {
-  fieldText: (index) => fields[index].value,
-  setFieldText: (index, text) => { fields[index].value = text; },
+  fieldText: (index) => fieldText(fields[index]),
+  setFieldText: (index, text) => setFieldText(fields[index], text),
   setReadOnly: (index, readOnly) => { fields[index].readOnly = readOnly; },
   // Moving the focus selects the whole text, also when the field had the focus already.
-  focusField: (index) => { fields[index].focus(); fields[index].select(); },
+  focusField: (index) => {
+    fields[index].focus();
+    selectWhole(fields[index]);
+  },
 };
 
 // A field selects its whole text whenever it gets the focus: by Tab, by a click or from a
 // command. The click that brings the focus leaves the whole text selected.
 function selectOnEntry() {
   for (const field of fields) {
-    field.addEventListener('focus', () => field.select());
+    field.addEventListener('focus', () => selectWhole(field));
     field.addEventListener('mousedown', (event) => {
       if (document.activeElement !== field && event.button === 0) {
         event.preventDefault();
@@ -47,15 +69,11 @@ function walkTabOrder() {
 // The menu bar: F10 or Alt alone reach "O programu"; Enter or Space choose it, Esc goes back.
 // Keys reach it only while no dialog is open.
 function useMenuBar(dialogOpen) {
-  let focusBeforeMenu = null;
   let altAlone = false;
-  const enterMenu = () => {
-    if (document.activeElement !== menuItem) focusBeforeMenu = document.activeElement;
-    menuItem.focus();
-  };
-  const leaveMenu = () => {
-    (focusBeforeMenu && focusBeforeMenu !== document.body ? focusBeforeMenu : fields[0]).focus();
-  };
+  const enterMenu = () => menuItem.focus();
+  const leaveMenu = () => lastControl.focus();
+  // A click on the menu bar leaves the focus in the window, as on the desktop.
+  menuItem.addEventListener('mousedown', (event) => event.preventDefault());
   document.addEventListener('keydown', (event) => {
     altAlone = event.key === 'Alt' && !event.ctrlKey && !event.shiftKey;
     if (dialogOpen()) return;
@@ -78,6 +96,8 @@ function useMenuBar(dialogOpen) {
 }
 
 export function setUpWindow(dialogOpen) {
+  followFocus();
+  holdLongTexts(fields);
   selectOnEntry();
   walkTabOrder();
   useMenuBar(dialogOpen);
