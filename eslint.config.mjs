@@ -50,6 +50,12 @@ export default [
     languageOptions: { sourceType: 'module', globals: globals.browser },
   },
   {
+    // The page's service worker: a worker script, whose global scope is `self`.
+    files: ['web/service_worker.js'],
+    languageOptions: { sourceType: 'script', globals: globals.serviceworker },
+    rules: { 'no-restricted-globals': 'off' },
+  },
+  {
     // Node programs that drive the page in Chromium. The functions they hand to page.evaluate()
     // and waitForFunction() run in the page, hence the browser's globals too.
     files: ['tests/**/*.mjs', 'bench/**/*.mjs'],

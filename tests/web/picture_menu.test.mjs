@@ -20,8 +20,8 @@ const itemIds = () => menuItems().map((item) => item.name);
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 const menuState = (page) => page.evaluate(() => {
   const menu = document.getElementById('PopupMenu1');
-  const box = menu.getBoundingClientRect();
-  return { open: !menu.hidden, x: box.left, y: box.top, focus: document.activeElement.id };
+  const rect = menu.getBoundingClientRect();
+  return { open: !menu.hidden, x: rect.left, y: rect.top, focus: document.activeElement.id };
 });
 const description = (page) => page.evaluate(() => document.getElementById('obrazek-popis').textContent);
 
@@ -70,8 +70,8 @@ test('the menu: by a right click at the pointer, its items in order, Esc closes 
   assert.deepEqual(await menuState(page), { open: false, x: 0, y: 0, focus: 'Button1' });
 
   await page.click('#obrazek', { button: 'right', position: { x: 300, y: 200 } });
-  const box = await page.locator('#obrazek').boundingBox();
-  assert.deepEqual(await menuState(page), { open: true, x: box.x + 300, y: box.y + 200, focus: itemIds()[0] });
+  const area = await page.locator('#obrazek').boundingBox();
+  assert.deepEqual(await menuState(page), { open: true, x: area.x + 300, y: area.y + 200, focus: itemIds()[0] });
   await page.keyboard.press('Escape');
   assert.deepEqual(await menuState(page), { open: false, x: 0, y: 0, focus: 'Button1' });
   // A click elsewhere closes it too.
@@ -84,11 +84,11 @@ test('the menu: by a right click at the pointer, its items in order, Esc closes 
 
 test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, End, Tab and F10', async () => {
   const { page, problems } = await openPage(browser.context);
-  const box = await page.locator('#obrazek').boundingBox();
+  const area = await page.locator('#obrazek').boundingBox();
   // Anywhere in the window: at the picture's corner.
   assert.equal(await focused(page), 'Edit1');
   await page.keyboard.press('Shift+F10');
-  assert.deepEqual(await menuState(page), { open: true, x: box.x, y: box.y, focus: itemIds()[0] });
+  assert.deepEqual(await menuState(page), { open: true, x: area.x, y: area.y, focus: itemIds()[0] });
   const walk = [['ArrowDown', 1], ['ArrowDown', 2], ['ArrowDown', 0], ['ArrowUp', 2], ['Home', 0], ['End', 2],
                 ['ArrowUp', 1]];
   for (const [key, item] of walk) {
@@ -100,9 +100,9 @@ test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, 
   assert.deepEqual(await menuState(page), { open: false, x: 0, y: 0, focus: 'Edit1' });
 
   // With the pointer over the picture: at the pointer.
-  await page.mouse.move(box.x + 400, box.y + 50);
+  await page.mouse.move(area.x + 400, area.y + 50);
   await page.keyboard.press('ContextMenu');
-  assert.deepEqual(await menuState(page), { open: true, x: box.x + 400, y: box.y + 50, focus: itemIds()[0] });
+  assert.deepEqual(await menuState(page), { open: true, x: area.x + 400, y: area.y + 50, focus: itemIds()[0] });
   await page.keyboard.press('Escape');
   assert.equal(await focused(page), 'Edit1');
 
@@ -120,8 +120,8 @@ test('a long press on a touch screen opens the menu where the finger is', async 
   const touch = await launchBrowser({ touch: true });
   try {
     const { page, problems } = await openPage(touch.context);
-    const box = await page.locator('#obrazek').boundingBox();
-    const point = { x: box.x + 200, y: box.y + 150 };
+    const area = await page.locator('#obrazek').boundingBox();
+    const point = { x: area.x + 200, y: area.y + 150 };
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
     await page.waitForTimeout(200);
@@ -235,15 +235,15 @@ test('printing prints the picture alone, unsmoothed, with the description beneat
     const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    const box = canvas.getBoundingClientRect();
+    const area = canvas.getBoundingClientRect();
     const text = document.querySelector('.printout p');
     return { shown: shown.map((e) => e.className), width: canvas.width, height: canvas.height, base64: btoa(s),
-             rendering: getComputedStyle(canvas).imageRendering, box: [box.width, box.height],
-             text: text.textContent, textBelow: text.getBoundingClientRect().top >= box.bottom };
+             rendering: getComputedStyle(canvas).imageRendering, area: [area.width, area.height],
+             text: text.textContent, textBelow: text.getBoundingClientRect().top >= area.bottom };
   });
   assert.deepEqual(printout.shown, ['printout']);
   assert.equal(printout.rendering, 'pixelated');
-  assert.deepEqual(printout.box, [625, 433]);
+  assert.deepEqual(printout.area, [625, 433]);
   const diff = differencesOutside({ width: printout.width, height: printout.height, data: Buffer.from(printout.base64, 'base64') },
                                   await canvasPixels(page), []);
   assert.equal(diff.count, 0, diff.first.join('; '));

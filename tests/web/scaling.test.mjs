@@ -155,8 +155,8 @@ test('a zoom after a drawing: the picture drawn so far shows unscaled from the c
   await press(page, 'Button5');
   await page.keyboard.type('1.5');
   await draw(page);
-  const after = cropped(await canvasPixels(page), 0, 0, 625, 433);
-  assert.ok(colours(after).includes(0x008000), 'the green graph of the second drawing');
+  const second = cropped(await canvasPixels(page), 0, 0, 625, 433);
+  assert.ok(colours(second).includes(0x008000), 'the green graph of the second drawing');
   assert.equal(pixelAt(await canvasPixels(page), 700, 100), WindowColour);
   assert.deepEqual(problems, []);
   await page.close();
