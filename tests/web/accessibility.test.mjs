@@ -106,9 +106,14 @@ test('no control takes a tab position of its own: the tab order is the order of 
   const positive = await page.evaluate(() =>
     [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).map((e) => e.id));
   assert.deepEqual(positive, []);
-  // What does carry a tab index keeps out of the tab order: the menu item and the caption's close box.
-  const listed = await page.evaluate(() => [...document.querySelectorAll('[tabindex]')].map((e) => [e.id, e.tabIndex]));
+  // What does carry a tab index keeps out of the tab order: the menu bar's item, the caption's
+  // close box and the items of the picture's menu, which the arrow keys walk.
+  const listed = await page.evaluate(() => [...document.querySelectorAll('[tabindex]')]
+    .filter((e) => !e.closest('#PopupMenu1')).map((e) => [e.id, e.tabIndex]));
   assert.deepEqual(listed, [['Oprogramu1', -1], ['Form2-close', -1]]);
+  const menuItems = await page.evaluate(() => [...document.querySelectorAll('#PopupMenu1 [role=menuitem]')]
+    .map((e) => e.tabIndex));
+  assert.ok(menuItems.length > 0 && menuItems.every((t) => t === -1), `picture menu: ${menuItems}`);
   await page.close();
 });
 
@@ -126,7 +131,7 @@ test('the platform\'s English texts are marked as English; the program\'s own ar
   }, selector);
   assert.equal(await page.evaluate(() => document.documentElement.lang), 'cs');
   for (const b of description.boxes) {
-    if (b.name === 'stopBox') continue; // shown in the message box
+    if (b.name === 'stopBox' || b.name === 'copyRefusedBox') continue; // shown in the message box
     for (const button of b.buttons) {
       assert.equal(await language(`#${button.id}`), button.language || 'cs', button.id);
     }
