@@ -74,13 +74,15 @@ inline long double X87RoundToIntegral(long double a, core::Rounding mode, unsign
     asm volatile("fnstcw %0" : "=m"(saved));
     const unsigned short control = static_cast<unsigned short>((saved & ~0x0C00u) | rounding);
     unsigned short status = 0;
-    asm volatile("fldcw %2\n\t"
-                 "fnclex\n\t"
+    // Three statements: in one, the compiler could give the status output the slot of the saved
+    // control word (an input it takes as read at the start), and the restore would then load the
+    // status word as the control word, unmasking the exceptions.
+    asm volatile("fldcw %0" ::"m"(control) : "memory");
+    asm volatile("fnclex\n\t"
                  "frndint\n\t"
-                 "fnstsw %1\n\t"
-                 "fldcw %3"
-                 : "+t"(a), "=am"(status)
-                 : "m"(control), "m"(saved));
+                 "fnstsw %1"
+                 : "+t"(a), "=am"(status));
+    asm volatile("fldcw %0" ::"m"(saved) : "memory");
     flags = status & 0x3Fu;
     return a;
 }
