@@ -6,25 +6,37 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 
+#include "app/window_icon.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+
+// The icon at every size built into the program (on X11 the windows carry them as _NET_WM_ICON).
+QIcon WindowIcon()
+{
+    QIcon icon;
+    for (const app::IconPixels &size : app::WindowIconPixels())
+        icon.addPixmap(
+            QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(size.pixels), size.size,
+                                      size.size, QImage::Format_ARGB32_Premultiplied)));
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new ui::ApplicationStyle);
     ui::SetApplicationTitle();
     // Ties the windows to the installed menu entry (and names them to Wayland compositors, as
-    // their app id) and gives them the program's icon (on X11 as _NET_WM_ICON), at every size
-    // built into the program.
+    // their app id) and gives them the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.kmitavka.Kmitavka"));
-    {
-        QIcon icon;
-        for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-            icon.addFile(file.filePath());
-        QApplication::setWindowIcon(icon);
-    }
+    QApplication::setWindowIcon(WindowIcon());
     ui::InstallFontSubstitutes();
     // The menu bar and the message boxes use the window font too, so no second face is looked
     // up before the first window appears.

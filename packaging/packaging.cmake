@@ -77,8 +77,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kmitavka_icons ALL DEPENDS ${KMITAVKA_ICON_PNG})
 
-# Installed into the system's folders, the program needs no run-time library path of its own.
-set_target_properties(Kmitavka PROPERTIES INSTALL_RPATH "")
+# Installed into the system's folders, the program and its print module need no run-time library
+# path of their own.
+set_target_properties(Kmitavka kmitavka_print PROPERTIES INSTALL_RPATH "")
 
 install(FILES ${KMITAVKA_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KMITAVKA_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

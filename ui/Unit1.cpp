@@ -4,6 +4,7 @@
 #include "ui/application.h"
 #include "ui/fonts.h"
 #include "ui/picture_output.h"
+#include "ui/printing.h"
 
 #include "core/forms.h"
 
@@ -30,8 +31,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -113,10 +112,19 @@ QFont ControlFont(const core::FormFont &font)
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
 
+// A new control in its described font. The font comes before the text, so the text is laid out
+// once, in the font it shows in.
+template <class Control>
+Control *WithFont(Control *control, const core::ControlDescription &description)
+{
+    control->setFont(ControlFont(description.font));
+    return control;
+}
+
 // Labels paint their own background and neither wrap nor move.
 QLabel *NewLabel(QWidget *parent, const core::ControlDescription &control)
 {
-    auto *label = new QLabel(parent);
+    auto *label = WithFont(new QLabel(parent), control);
     label->setTextFormat(Qt::PlainText);
     label->setText(Text(control.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -127,7 +135,7 @@ QLabel *NewLabel(QWidget *parent, const core::ControlDescription &control)
 
 FieldEdit *NewEdit(QWidget *parent, const core::ControlDescription &control)
 {
-    auto *edit = new FieldEdit(parent);
+    auto *edit = WithFont(new FieldEdit(parent), control);
     // No limit on the text's length, as on the desktop's plain edit fields (Qt's default is 32767).
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setText(Text(control.text));
@@ -136,7 +144,8 @@ FieldEdit *NewEdit(QWidget *parent, const core::ControlDescription &control)
 
 QPushButton *NewButton(QWidget *parent, const core::ControlDescription &control)
 {
-    auto *button = new QPushButton(Text(control.text), parent);
+    auto *button = WithFont(new QPushButton(parent), control);
+    button->setText(Text(control.text));
     // Enter presses the button that has the focus, as Space does.
     button->setAutoDefault(true);
     return button;
@@ -316,11 +325,14 @@ void TForm1::CreateControls()
         case core::ControlKind::Label: widget = NewLabel(client_, control); break;
         case core::ControlKind::Edit: widget = NewEdit(client_, control); break;
         case core::ControlKind::Button: widget = NewButton(client_, control); break;
-        case core::ControlKind::Image: widget = new PictureControl(client_); break;
-        case core::ControlKind::Memo: widget = new QPlainTextEdit(client_); break;
+        case core::ControlKind::Image:
+            widget = WithFont(new PictureControl(client_), control);
+            break;
+        case core::ControlKind::Memo:
+            widget = WithFont(new QPlainTextEdit(client_), control);
+            break;
         }
         widget->setObjectName(Text(control.name));
-        widget->setFont(ControlFont(control.font));
         widget->setGeometry(control.left, control.top, control.width, control.height);
         SetFixedColor(widget, QPalette::WindowText, control.color);
         SetFixedColor(widget, QPalette::Window, control.background);
@@ -389,7 +401,6 @@ void TForm1::CreatePictureMenu()
     addAction(keyboardMenu_);
 
     AskSaveFileName = [this](const QString &suggested) { return AskFileNameInDialog(suggested); };
-    AskPrinter = [this](QPrinter &printer) { return AskPrinterInDialog(printer); };
 }
 
 void TForm1::DescribeToAssistiveTechnology()
@@ -491,11 +502,17 @@ void TForm1::Ulozitobrazekjako1Click(QObject *)
 
 void TForm1::Vytisknout1Click(QObject *)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(ApplicationTitle());
-    if (!AskPrinter(printer))
-        return;
-    if (!PrintPicture(printer, PictureImage(), obrazek->size(), PictureText()))
+    PrintRequest request;
+    request.parent = this;
+    request.documentName = ApplicationTitle();
+    request.askPrinter = AskPrinter;
+    request.execModal = [](QDialog &dialog) { return ExecModal(dialog); };
+    request.paint = [image = PictureImage(), shown = obrazek->size(),
+                     text = PictureText()](QPaintDevice &printer) {
+        return PrintPicture(printer, image, shown, text);
+    };
+    const PrintResult result = Print(request);
+    if (result == PrintResult::Failed || result == PrintResult::Unavailable)
         ShowBox(core::PrintFailedBoxDescription);
 }
 
@@ -526,14 +543,6 @@ QString TForm1::AskFileNameInDialog(const QString &suggested)
         return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.constFirst();
-}
-
-bool TForm1::AskPrinterInDialog(QPrinter &printer)
-{
-    QPrintDialog dialog(&printer, this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
-                      QAbstractPrintDialog::PrintCollateCopies);
-    return ExecModal(dialog) == QDialog::Accepted;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -117,8 +117,8 @@ public:
     // empty text when the user chose none. At first it is the window's file dialog; tests give
     // their own.
     std::function<QString(const QString &suggested)> AskSaveFileName;
-    // Sets the printer up for the picture; returns false when the user gave up printing. At first
-    // it is the platform's print dialog; tests give their own.
+    // Sets the printer up for the picture; returns false when the user gave up printing. Empty at
+    // first: the platform's print dialog asks; tests give their own.
     std::function<bool(QPrinter &printer)> AskPrinter;
 
     // The file a save suggests: kmitavka.png in the user's pictures folder (in the home folder
@@ -172,7 +172,6 @@ private:
     QImage PictureImage() const;
     QString PictureText() const;
     QString AskFileNameInDialog(const QString &suggested);
-    bool AskPrinterInDialog(QPrinter &printer);
     void FocusField(FieldEdit *field);
     FieldEdit *FieldOf(core::InputField field) const;
 

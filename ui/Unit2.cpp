@@ -97,7 +97,6 @@ TForm2::TForm2(QWidget *parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(Text(memo.name));
     Memo1->setGeometry(memo.left, memo.top, memo.width, memo.height);
-    Memo1->setPlainText(AboutLines().join(QLatin1Char('\n')));
     Memo1->setAccessibleName(Text(memo.accessibleName));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -126,13 +125,15 @@ void TForm2::Button1Click(QObject *) { close(); }
 
 void TForm2::showEvent(QShowEvent *event)
 {
-    // The memo's narrowed font is chosen when the window is first shown, not at start-up, where
-    // it would delay the main window. Lines are laid out in the viewport (the memo inside its
-    // frame) less the document's margins.
-    if (!memoFontFitted_) {
-        memoFontFitted_ = true;
+    // The memo's text and its narrowed font are set when the window is first shown, not at
+    // start-up, where they would delay the main window; the font first, so the text is laid out
+    // once. Lines are laid out in the viewport (the memo inside its frame) less the document's
+    // margins.
+    if (!memoFilled_) {
+        memoFilled_ = true;
         const qreal room = Memo1->contentsRect().width() - 2 * Memo1->document()->documentMargin();
         Memo1->setFont(MemoFont(font(), room, Memo1->document()->defaultTextOption()));
+        Memo1->setPlainText(AboutLines().join(QLatin1Char('\n')));
     }
     QDialog::showEvent(event);
 }

@@ -27,7 +27,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    bool memoFontFitted_ = false;
+    bool memoFilled_ = false;
 };
 
 // The about window of the running program.

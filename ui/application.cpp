@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
@@ -104,6 +105,69 @@ std::string_view ShowBox(const core::BoxDescription &description, const QString 
         if (box.clickedButton() == button)
             return name;
     return {};
+}
+
+namespace {
+
+// A style's standard icon (a tool bar extension's), asked of the style the first time it is
+// drawn or measured.
+class DeferredStandardIcon : public QIconEngine {
+public:
+    DeferredStandardIcon(const QStyle *style, QStyle::StandardPixmap which)
+        : style_(style), which_(which)
+    {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    // The tool bar extension's icon is never null; asking must not load it.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DeferredStandardIcon"); }
+    QIconEngine *clone() const override { return new DeferredStandardIcon(*this); }
+
+private:
+    const QIcon &Icon()
+    {
+        if (!loaded_ && style_) {
+            icon_ = style_->standardIcon(which_);
+            loaded_ = true;
+        }
+        return icon_;
+    }
+
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+    bool loaded_ = false;
+};
+
+} // namespace
+
+QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
+                                     const QWidget *widget) const
+{
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new DeferredStandardIcon(baseStyle(), standardIcon));
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
 void ReportFault(const std::exception &fault)

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QProxyStyle>
 #include <QRect>
 #include <QString>
 
@@ -73,6 +74,17 @@ bool RunGuarded(Handler &&handler) noexcept
     }
     return false;
 }
+
+// The desktop's own style, except that the tool bar extension's icon is loaded only when it is
+// first drawn or measured: the menu bar asks for it as it is created (for the button that shows
+// the items too many for its width), and loading it would load every image format's plugin before
+// the first window appears.
+class ApplicationStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+};
 
 // Keeps a window's outer frame at its designed place and size. The frame's position is set
 // directly; the frame's size is the designed one as soon as the window manager has told how thick

@@ -20,7 +20,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 for name in Maintainer Section Description; do
   [ -n "$(field "$name")" ] || fail "no $name field"
 done
-# What the executable links (found by dpkg-shlibdeps) and what it loads without linking.
+# What the executable and its print module link (found by dpkg-shlibdeps) and what the program
+# loads without linking.
 depends=$(field Depends)
 for dependency in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6printsupport6 libqt6gui6 \
                   libqt6core6 libc6; do
@@ -31,6 +32,7 @@ dpkg-deb --extract "$deb" "$root"
 
 expected=(
   "usr/bin/$KMITAVKA_EXECUTABLE"
+  "usr/$KMITAVKA_PRINT_MODULE"
   "usr/share/applications/$KMITAVKA_APP_ID.desktop"
   "usr/share/metainfo/$KMITAVKA_APP_ID.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$KMITAVKA_APP_ID.svg"
@@ -54,9 +56,14 @@ program=$root/usr/bin/$KMITAVKA_EXECUTABLE
 file --brief "$program" | grep -q 'ELF.*stripped' ||
   fail "the program is not a stripped ELF executable"
 file --brief "$program" | grep -q 'not stripped' && fail "the program is not stripped"
-if readelf --dynamic "$program" | grep -Eq 'R(UN)?PATH'; then
-  fail "the installed program carries a run-time library path"
+if readelf --dynamic "$program" "$root/usr/$KMITAVKA_PRINT_MODULE" | grep -Eq 'R(UN)?PATH'; then
+  fail "the installed program or its print module carries a run-time library path"
 fi
+# Qt's print support is loaded with the print module when the program first prints, not at start.
+readelf --dynamic "$program" | grep -q 'NEEDED.*libQt6PrintSupport' &&
+  fail "the program links Qt's print support itself"
+readelf --dynamic "$root/usr/$KMITAVKA_PRINT_MODULE" | grep -q 'NEEDED.*libQt6PrintSupport' ||
+  fail "the print module does not link Qt's print support"
 # Hardened as Debian builds its packages: position independent, read-only relocations resolved
 # at start (RELRO, BIND_NOW), the stack protector, and no compiler identification.
 # (Each listing is read in full first: with pipefail, grep -q ending the pipe early would fail it.)

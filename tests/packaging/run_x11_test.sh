@@ -2,7 +2,8 @@
 # Starts the shipped program from its menu entry on a real X server (Xvfb, no window manager):
 # its main window carries the window class the menu entry names (StartupWMClass), a close request
 # such as a window manager's close button sends brings the question "Confirm", and Enter ends the
-# program with status 0. The window carries the program's icon.
+# program with status 0. The window carries the program's icon, and Ctrl+P opens the print dialog
+# (its module loaded from the installed library folder).
 # Usage: run_x11_test.sh x11_close_request
 source "$(dirname "$0")/common.sh"
 close_request=$1
@@ -50,6 +51,15 @@ grep -q ", \"$startup_wm_class\"\$" <<<"$wm_class" ||
 icons=$(xprop -id "$main_window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 grep -q 'Icon (16 x 16)' <<<"$icons" && grep -q 'Icon (48 x 48)' <<<"$icons" ||
   fail "the window's _NET_WM_ICON lacks the 16x16 or the 48x48 icon: $icons"
+
+xdotool windowfocus --sync "$main_window"
+xdotool key ctrl+p
+print_dialog=$(find_window Print) || true
+[ -n "$print_dialog" ] || { cat "$work/program.log" >&2; fail "Ctrl+P did not open the print dialog"; }
+xdotool windowfocus --sync "$print_dialog"
+xdotool key Escape
+timeout 20 bash -c "while xdotool search --all --onlyvisible --pid $program_pid --name '^Print\$' >/dev/null; do sleep 0.1; done" ||
+  fail "Esc did not close the print dialog"
 
 "$close_request" "$main_window"
 question=$(find_window Confirm) || true

@@ -1,12 +1,14 @@
 // The main of the window tests (tests/ui and tests/reliability): Qt's offscreen platform unless
-// told otherwise, the application object set up as the program sets it up (title, fonts), and
-// every warning Qt gives kept, so a test can require that a run of commands caused none.
+// told otherwise, the application object set up as the program sets it up (style, title, fonts;
+// printing linked in rather than loaded as a module), and every warning Qt gives kept, so a test
+// can require that a run of commands caused none.
 // KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio.
 
 #include "tests/support/qt_warnings.h"
 
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/print_dialog.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -47,6 +49,8 @@ int main(int argc, char **argv)
     qputenv("QT_SCALE_FACTOR", KMITAVKA_TEST_SCALE_FACTOR);
 #endif
     QApplication app(argc, argv);
+    QApplication::setStyle(new ui::ApplicationStyle);
+    ui::UsePrinting(&ui::PrintWithDialog);
     // A test that closes the main window (Konec, then Yes) must not end the application under the
     // next test; the windows of a test are closed by the test.
     QApplication::setQuitOnLastWindowClosed(false);

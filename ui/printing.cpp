@@ -1,0 +1,40 @@
+#include "ui/printing.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace ui {
+namespace {
+
+PrintFunction chosen = nullptr;
+
+PrintFunction LoadModule()
+{
+    // Beside the program (where the build puts it), then in the installed library folder, named
+    // relative to the program's folder.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString &folder :
+         {programFolder.path(), programFolder.filePath(QStringLiteral(KMITAVKA_PRINT_MODULE_DIR))}) {
+        QLibrary module(QDir(folder).filePath(QStringLiteral("libkmitavka_print.so")));
+        if (!QFileInfo::exists(module.fileName()))
+            continue;
+        if (auto print = reinterpret_cast<PrintFunction>(module.resolve("kmitavka_print")))
+            return print; // the module stays loaded
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PrintResult Print(const PrintRequest &request)
+{
+    static const PrintFunction loaded = chosen ? nullptr : LoadModule();
+    const PrintFunction print = chosen ? chosen : loaded;
+    return print ? print(request) : PrintResult::Unavailable;
+}
+
+void UsePrinting(PrintFunction print) { chosen = print; }
+
+} // namespace ui
