@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/dev}
 runs=${2:-20}
-target=1.25
+target=1.10
 
 program=$build/app/Kmitavka
 floor=$build/bench/startup_floor

@@ -121,10 +121,50 @@ Control *WithFont(Control *control, const core::ControlDescription &description)
     return control;
 }
 
+// The stand-in for "MS Sans Serif" runs a few per cent wider than the font the window was laid out
+// with; a label whose text would be cut at its designed width gets a slightly narrower font
+// instead.
+void FitTextToWidth(QLabel *label)
+{
+    QFont font = label->font();
+    const int advance = QFontMetrics(font).horizontalAdvance(label->text());
+    if (advance < label->width())
+        return;
+    // Start from the stretch that the width ratio asks for; step down only if rounding left it
+    // a pixel too wide.
+    int stretch = std::clamp(100 * (label->width() - 1) / advance, 80, 99);
+    font.setStretch(stretch);
+    while (stretch > 80 && QFontMetrics(font).horizontalAdvance(label->text()) >= label->width())
+        font.setStretch(--stretch);
+    label->setFont(font);
+}
+
+// A label of the window: it fits its text to its width (FitTextToWidth) as it is first drawn. Its
+// place and size are fixed, so the font it draws in matters to nothing before that; choosing it
+// means loading the faces and sizes the labels use and measuring their texts, which would otherwise
+// delay the window's appearing.
+class DesignedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!fitted_) {
+            fitted_ = true;
+            FitTextToWidth(this);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    bool fitted_ = false;
+};
+
 // Labels paint their own background and neither wrap nor move.
 QLabel *NewLabel(QWidget *parent, const core::ControlDescription &control)
 {
-    auto *label = WithFont(new QLabel(parent), control);
+    auto *label = WithFont(new DesignedLabel(parent), control);
     label->setTextFormat(Qt::PlainText);
     label->setText(Text(control.text));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -159,24 +199,6 @@ void SetFixedColor(QWidget *control, QPalette::ColorRole role, const core::FormC
     QPalette palette = control->palette();
     palette.setColor(role, QColor::fromRgb(color.rgb));
     control->setPalette(palette);
-}
-
-// The stand-in for "MS Sans Serif" runs a few per cent wider than the font the window was laid out
-// with; a label whose text would be cut at its designed width gets a slightly narrower font
-// instead.
-void FitTextToWidth(QLabel *label)
-{
-    QFont font = label->font();
-    const int advance = QFontMetrics(font).horizontalAdvance(label->text());
-    if (advance < label->width())
-        return;
-    // Start from the stretch that the width ratio asks for; step down only if rounding left it
-    // a pixel too wide.
-    int stretch = std::clamp(100 * (label->width() - 1) / advance, 80, 99);
-    font.setStretch(stretch);
-    while (stretch > 80 && QFontMetrics(font).horizontalAdvance(label->text()) >= label->width())
-        font.setStretch(--stretch);
-    label->setFont(font);
 }
 
 // The picture is an image to assistive technology (a graphic), not a plain container; its
@@ -364,9 +386,6 @@ void TForm1::CreateControls()
     Label7 = Created<QLabel>(client_, "Label7");
     Label11 = Created<QLabel>(client_, "Label11");
     Label12 = Created<QLabel>(client_, "Label12");
-
-    for (QLabel *label : client_->findChildren<QLabel *>())
-        FitTextToWidth(label);
 
     scroller_->setWidget(client_);
     setCentralWidget(scroller_);

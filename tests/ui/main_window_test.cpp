@@ -111,6 +111,8 @@ TEST_F(MainWindowAtStart, EveryControlIsAsDescribed)
 
 TEST_F(MainWindowAtStart, LabelTextsFitTheirDesignedWidths)
 {
+    // A label fits its text as it is first drawn.
+    form1->grab();
     for (QLabel *label : form1->findChildren<QLabel *>()) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width());
