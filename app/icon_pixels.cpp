@@ -21,8 +21,8 @@ int main(int argc, char *argv[])
                        "namespace app {\nnamespace {\n";
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) {
-        const QImage image =
-            QImage(QString::fromLocal8Bit(argv[i])).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage image = QImage(QString::fromLocal8Bit(argv[i]))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.isNull() || image.width() != image.height()) {
             std::fprintf(stderr, "icon_pixels: %s is not a square image\n", argv[i]);
             return 1;
@@ -44,10 +44,12 @@ int main(int argc, char *argv[])
     text += "constexpr IconPixels kIcons[] = {\n";
     for (const int size : sizes)
         text += "    {" + std::to_string(size) + ", kPixels" + std::to_string(size) + "},\n";
-    text += "};\n} // namespace\n\nstd::span<const IconPixels> WindowIconPixels() { return kIcons; }\n\n"
+    text += "};\n} // namespace\n\nstd::span<const IconPixels> WindowIconPixels() { return kIcons; "
+            "}\n\n"
             "} // namespace app\n";
     std::FILE *out = std::fopen(argv[1], "wb");
-    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
+    if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
+        std::fclose(out) != 0) {
         std::fprintf(stderr, "icon_pixels: cannot write %s\n", argv[1]);
         return 1;
     }

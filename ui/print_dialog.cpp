@@ -17,8 +17,8 @@ PrintResult PrintWithDialog(const PrintRequest &request)
         dialog.setOptions(QAbstractPrintDialog::PrintToFile |
                           QAbstractPrintDialog::PrintShowPageSize |
                           QAbstractPrintDialog::PrintCollateCopies);
-        accepted = (request.execModal ? request.execModal(dialog) : dialog.exec()) ==
-                   QDialog::Accepted;
+        accepted =
+            (request.execModal ? request.execModal(dialog) : dialog.exec()) == QDialog::Accepted;
     }
     if (!accepted)
         return PrintResult::GaveUp;

@@ -16,7 +16,8 @@ PrintFunction LoadModule()
     // relative to the program's folder.
     const QDir programFolder(QCoreApplication::applicationDirPath());
     for (const QString &folder :
-         {programFolder.path(), programFolder.filePath(QStringLiteral(KMITAVKA_PRINT_MODULE_DIR))}) {
+         {programFolder.path(),
+          programFolder.filePath(QStringLiteral(KMITAVKA_PRINT_MODULE_DIR))}) {
         QLibrary module(QDir(folder).filePath(QStringLiteral("libkmitavka_print.so")));
         if (!QFileInfo::exists(module.fileName()))
             continue;
