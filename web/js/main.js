@@ -51,7 +51,6 @@ menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
 askBeforeLeaving();
 offerRestart();
-offerRestart();
 
 // Start-up: the fonts, the layout, the focus in Edit1 with "2.5" selected, then the module. The
 // module compiles in the background while the fonts load. The window is laid out once, when its
