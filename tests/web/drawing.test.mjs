@@ -4,8 +4,8 @@
 // Also the picture on a screen of device pixel ratio 2, where the raster is 1250 x 866.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours,
-         decodedInBrowser } from './harness.mjs';
+import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours } from './harness.mjs';
+import { pixels } from './png.mjs';
 
 const browsers = [];
 after(async () => { for (const b of browsers) await b.close(); });
@@ -60,7 +60,7 @@ test('on a screen of ratio 2 the 1250 x 866 raster is shown unscaled in the 625 
   const picture = await canvasPixels(page);
   const box = await page.locator('#obrazek').boundingBox();
   const shot = await page.screenshot({ clip: box, scale: 'device', type: 'png' });
-  const screen = await decodedInBrowser(page, shot);
+  const screen = pixels(shot);
   const diff = differencesOutside(screen, picture, []);
   assert.equal(diff.count, 0, diff.first.join('; '));
   await page.close();

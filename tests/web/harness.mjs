@@ -8,6 +8,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, extname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { pixels } from './png.mjs';
 
 export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../build/web', import.meta.url).pathname);
 export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
@@ -110,15 +111,10 @@ export async function openPage(context, url = siteFileUrl()) {
 }
 
 // The picture's pixels as the page shows them: { width, height, data } with 4 bytes (RGBA) a pixel.
+// The canvas comes over as a PNG (lossless, and a fraction of the raw pixels' size).
 export async function canvasPixels(page) {
-  const { width, height, base64 } = await page.evaluate(() => {
-    const canvas = document.getElementById('obrazek');
-    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    return { width: canvas.width, height: canvas.height, base64: btoa(s) };
-  });
-  return { width, height, data: Buffer.from(base64, 'base64') };
+  const url = await page.evaluate(() => document.getElementById('obrazek').toDataURL('image/png'));
+  return pixels(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
 // The colour of a pixel as 0xRRGGBB.
@@ -146,21 +142,6 @@ export function openDialog(page) {
       buttons: [...d.querySelectorAll('button')].map((b) => b.textContent),
     };
   });
-}
-
-// A PNG image (a screenshot) decoded by the browser: { width, height, data } with 4 bytes (RGBA)
-// a pixel.
-export async function decodedInBrowser(page, png) {
-  const { width, height, base64 } = await page.evaluate(async (bytes) => {
-    const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
-    const c = new OffscreenCanvas(image.width, image.height).getContext('2d');
-    c.drawImage(image, 0, 0);
-    const d = c.getImageData(0, 0, image.width, image.height).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-    return { width: image.width, height: image.height, base64: btoa(s) };
-  }, [...png]);
-  return { width, height, data: Buffer.from(base64, 'base64') };
 }
 
 // The region of `picture` of the given size at (x, y), as { width, height, data }.

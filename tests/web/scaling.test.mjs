@@ -8,7 +8,7 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours,
-         decodedInBrowser, cropped, pixelAt } from './harness.mjs';
+         cropped, pixelAt } from './harness.mjs';
 import { pixels } from './png.mjs';
 
 const browsers = [];
@@ -35,9 +35,9 @@ async function draw(page) {
 // The whole page as the screen shows it, in device pixels. After setRatio, only the session
 // that set the ratio sees it.
 async function screen(page, ratioSession = null) {
-  if (!ratioSession) return decodedInBrowser(page, await page.screenshot({ scale: 'device', type: 'png' }));
+  if (!ratioSession) return pixels(await page.screenshot({ scale: 'device', type: 'png' }));
   const { data } = await ratioSession.send('Page.captureScreenshot', { format: 'png' });
-  return decodedInBrowser(page, Buffer.from(data, 'base64'));
+  return pixels(Buffer.from(data, 'base64'));
 }
 
 // Where on the screen `picture` shows unchanged, searched a device pixel around (x, y); null if
