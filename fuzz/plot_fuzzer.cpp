@@ -476,10 +476,17 @@ void CheckCurveFilter(const core::TPlotParameters &params, std::size_t length)
     struct Size {
         int width, height;
     };
+    // An a whose y range (2.4 a) overflows stops the drawing at its spans, before any curve.
+    std::optional<core::CurveSpans> spans;
+    try {
+        spans = core::CurveSpans{core::Sub(params.tmax, params.tmin),
+                                 core::Sub(params.ymax, params.ymin)};
+    } catch (const FloatFault &fault) {
+        Expect(fault.kind() == FloatFault::Kind::Overflow, "a span can only overflow");
+        return;
+    }
     for (const Size size : {Size{625, 433}, Size{1250, 866}}) {
-        const core::CurveSpans spans{core::Sub(params.tmax, params.tmin),
-                                     core::Sub(params.ymax, params.ymin)};
-        const core::CurveFilter filter(params, spans, size.width, size.height);
+        const core::CurveFilter filter(params, *spans, size.width, size.height);
         if (!filter.enabled())
             continue;
         std::vector<int> rows(static_cast<std::size_t>(size.width));
@@ -490,7 +497,7 @@ void CheckCurveFilter(const core::TPlotParameters &params, std::size_t length)
                                                     std::size_t(size.width));
             const int row = rows[static_cast<std::size_t>(i)];
             if (row != core::CurveFilter::kUndecided)
-                Expect(row == core::CurveRowExact(params, spans, i, size.width, size.height),
+                Expect(row == core::CurveRowExact(params, *spans, i, size.width, size.height),
                        "a decided curve row is the 80-bit row");
         }
     }
