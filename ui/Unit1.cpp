@@ -525,7 +525,7 @@ void TForm1::Vytisknout1Click(QObject *)
     request.parent = this;
     request.documentName = ApplicationTitle();
     request.askPrinter = AskPrinter;
-    request.execModal = [](QDialog &dialog) { return ExecModal(dialog); };
+    request.execModal = ExecModal;
     request.paint = [image = PictureImage(), shown = obrazek->size(),
                      text = PictureText()](QPaintDevice &printer) {
         return PrintPicture(printer, image, shown, text);

@@ -31,9 +31,9 @@ PrintFunction LoadModule()
 
 PrintResult Print(const PrintRequest &request)
 {
-    static const PrintFunction loaded = chosen ? nullptr : LoadModule();
-    const PrintFunction print = chosen ? chosen : loaded;
-    return print ? print(request) : PrintResult::Unavailable;
+    if (!chosen)
+        chosen = LoadModule(); // kept once found; a print without it tries again
+    return chosen ? chosen(request) : PrintResult::Unavailable;
 }
 
 void UsePrinting(PrintFunction print) { chosen = print; }
