@@ -25,7 +25,7 @@ async function violations(page) {
 }
 
 test('axe-core finds nothing on the window, the boxes, the about window and the end but the title\'s colours', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   // A window that the browser keeps open at the end, so that the notice shows.
   await page.goto('about:blank');
   await page.goBack();
@@ -79,7 +79,7 @@ test('axe-core finds nothing on the window, the boxes, the about window and the 
 });
 
 test('one main landmark with a level-one heading of the window\'s caption, seen by screen readers only', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   const found = await page.evaluate(() => {
     const heading = document.querySelector('h1');
     const r = heading.getBoundingClientRect();
@@ -102,7 +102,7 @@ test('one main landmark with a level-one heading of the window\'s caption, seen 
 });
 
 test('no control takes a tab position of its own: the tab order is the order of the page', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   const positive = await page.evaluate(() =>
     [...document.querySelectorAll('[tabindex]')].filter((e) => e.tabIndex > 0).map((e) => e.id));
   assert.deepEqual(positive, []);
@@ -118,7 +118,7 @@ test('no control takes a tab position of its own: the tab order is the order of 
 });
 
 test('the platform\'s English texts are marked as English; the program\'s own are Czech', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   // The language a screen reader reads the text of an element in: one for all of its text.
   const language = (selector) => page.evaluate((s) => {
     const e = document.querySelector(s);
@@ -174,7 +174,7 @@ async function treeDescription(page) {
 }
 
 test('the picture\'s description reaches the accessibility tree without being laid out', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   const text = () => page.textContent('#obrazek-popis');
   assert.match(await text(), /prázdný/);
   assert.equal(await treeDescription(page), await text());
@@ -189,7 +189,7 @@ test('the picture\'s description reaches the accessibility tree without being la
 });
 
 test('each drawing, erase and fault is announced politely, in the words of the picture\'s description', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   const region = await page.evaluate(() => {
     const r = document.getElementById('obrazek-hlaseni');
     return { role: r.getAttribute('role'), live: r.getAttribute('aria-live'), text: r.textContent, shown: r.getClientRects().length > 0 };

@@ -57,7 +57,7 @@ test('wrong input: the focus goes to the field first, then the plain box tells w
     ['Edit5', '0x10', 'Chybně zadaný údaj tmax'],
   ];
   for (const [field, text, message] of cases) {
-    const { page } = await openPage(browser.context);
+    const { page } = await openPage(browser);
     await typeInto(page, field, text);
     await page.evaluate(() => {
       window.focusLog = [];
@@ -78,7 +78,7 @@ test('wrong input: the focus goes to the field first, then the plain box tells w
 });
 
 test('ten drawings take black, red, green, blue, yellow, gray, purple, maroon, fuchsia, black', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await press(page, 'Button1');
   assert.equal(await openDialog(page), null);
   assert.ok(await pictureShown(page));
@@ -100,7 +100,7 @@ test('ten drawings take black, red, green, blue, yellow, gray, purple, maroon, f
 
 test('"Nové zadání T" and "Nové zadání fi" empty their field and lock the other three', async () => {
   for (const [button, field, index, label] of [['Button5', 'Edit2', 1, 'T'], ['Button2', 'Edit3', 2, 'fi']]) {
-    const { page } = await openPage(browser.context);
+    const { page } = await openPage(browser);
     await press(page, 'Button1');
     await press(page, button);
     assert.deepEqual(await focusState(page), { id: field, selected: '' });
@@ -122,7 +122,7 @@ test('"Nové zadání T" and "Nové zadání fi" empty their field and lock the 
 });
 
 test('new input commands advance the colour: black, green, yellow, purple, fuchsia, black', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await press(page, 'Button1');
   await press(page, 'Button5');
   await page.keyboard.type('3');
@@ -140,7 +140,7 @@ test('new input commands advance the colour: black, green, yellow, purple, fuchs
 });
 
 test('"Mazání" empties the fields, hides the picture and starts again with black', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await press(page, 'Button1');
   await page.keyboard.press('Enter'); // a red graph over the black one
   const description = () => page.evaluate(() => document.getElementById('obrazek-popis').textContent);
@@ -166,7 +166,7 @@ test('"Mazání" empties the fields, hides the picture and starts again with bla
 });
 
 test('a fault shows the stop box with its message and a full stop; what was drawn stays', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await typeInto(page, 'Edit1', '8e18');
   const cellsBefore = (await textCells(page)).length;
   await press(page, 'Button1');
@@ -196,7 +196,7 @@ test('a fault shows the stop box with its message and a full stop; what was draw
 });
 
 test('a field\'s whole text reaches the commands: a NUL character and what follows it are refused', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   const cases = [
     // field, text, message (null: draws)
     ['Edit1', '2.5\u0000junk', 'Chybně zadaný údaj a'],
@@ -228,7 +228,7 @@ test('a field\'s whole text reaches the commands: a NUL character and what follo
 });
 
 test('the label cells the page lists are those the picture shows, however many graphs are drawn', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await press(page, 'Button1');
   const one = await textCells(page);
   assert.ok(one.length >= 4, JSON.stringify(one));
@@ -261,7 +261,7 @@ test('the label cells the page lists are those the picture shows, however many g
 });
 
 test('a field of 100,000 characters is edited as a short one, and the commands read it whole', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   page.setDefaultTimeout(60000);
   // The numbers 0, 1, 2, ... one after another: no stretch of it stands twice in it.
   const digits = Array.from({ length: 30000 }, (_, i) => String(i)).join('').slice(0, 100000);

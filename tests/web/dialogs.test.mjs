@@ -27,7 +27,7 @@ async function openAbout(page) {
 }
 
 test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Konec closes it', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   await page.keyboard.press('Tab'); // Edit2
   await openAbout(page);
   const shown = await page.evaluate(() => {
@@ -83,7 +83,7 @@ test('"O programu" shows Form2 at (163, 74) with its text; Esc does nothing, Kon
 });
 
 test('each line of the about text takes exactly one row of the memo, as tightly as it fits', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   await openAbout(page);
   const layout = await page.evaluate((text) => {
     const memo = document.getElementById('Form2-Memo1');
@@ -134,7 +134,7 @@ test('each line of the about text takes exactly one row of the memo, as tightly 
 });
 
 test('edits in the about window stay, and the focus comes back to where it was', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await openAbout(page);
   await page.keyboard.press('Control+Home');
   await page.keyboard.type('Poznámka. ');
@@ -156,7 +156,7 @@ test('edits in the about window stay, and the focus comes back to where it was',
 });
 
 test('the about window opens with the focus in the control that last had it, never on its close box', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await page.click('#Edit3');
   // The mouse on the menu bar leaves the focus in the window.
   await page.click('#Oprogramu1');
@@ -200,7 +200,7 @@ async function walk(page, times) {
 }
 
 test('Tab and Shift+Tab go round each open dialog\'s own buttons and never leave it', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   const cases = [
     // how the dialog opens, the dialog, its buttons from where the focus starts, Tab-wise
     { name: 'wrong input', open: async () => {
@@ -245,7 +245,7 @@ test('Tab and Shift+Tab go round each open dialog\'s own buttons and never leave
 });
 
 test('when a dialog closes, the focus is where the commands put it', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   // A wrong input names its field: after OK the focus is there, its text selected.
   await page.fill('#Edit5', 'x');
   await page.focus('#Button1');
@@ -272,7 +272,7 @@ test('when a dialog closes, the focus is where the commands put it', async () =>
 test('the about window can be read and closed in a small page', async () => {
   const sizes = [[683, 384], [420, 300]];
   for (const [width, height] of sizes) {
-    const { page } = await openPage(browser.context);
+    const { page } = await openPage(browser);
     await page.setViewportSize({ width, height });
     await openAbout(page);
     const inside = (id) => page.evaluate((e) => {
@@ -292,7 +292,7 @@ test('the about window can be read and closed in a small page', async () => {
 });
 
 test('while the about window is open the main window takes no input', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await openAbout(page);
   // The window below is inert: a click on Konec reaches nothing, F10 does not leave the dialog.
   await page.mouse.click(8 + 30, 18 + 472 + 15);
@@ -312,7 +312,7 @@ async function askToEnd(page) {
 }
 
 test('Konec asks "Opravdu chcete skončit?" with caption Confirm, the question icon, Yes left of No', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await askToEnd(page);
   const question = await page.evaluate(() => {
     const d = document.getElementById('confirmBox');
@@ -337,7 +337,7 @@ test('Konec asks "Opravdu chcete skončit?" with caption Confirm, the question i
 });
 
 test('Esc, Alt+N and No leave the window open and unchanged', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   for (const answer of ['Escape', 'Alt+N', 'Tab Enter']) {
     await askToEnd(page);
     for (const key of answer.split(' ')) await page.keyboard.press(key);
@@ -368,7 +368,7 @@ async function expectEnded(page) {
 
 test('Enter (Yes, the default) and Alt+Y end the program', async () => {
   for (const answer of ['Enter', 'Alt+Y']) {
-    const { page } = await openPage(browser.context);
+    const { page } = await openPage(browser);
     await askToEnd(page);
     await page.keyboard.press(answer);
     const how = await expectEnded(page);
@@ -379,7 +379,7 @@ test('Enter (Yes, the default) and Alt+Y end the program', async () => {
 
 test('a window that a script opened closes on Yes', async () => {
   // The opener: a page whose button opens the program in a new window.
-  const { page: opener } = await openPage(browser.context);
+  const { page: opener } = await openPage(browser);
   await opener.evaluate(() => {
     const button = document.createElement('button');
     button.id = 'opener';
@@ -399,7 +399,7 @@ test('a window that a script opened closes on Yes', async () => {
 });
 
 test('where the browser refuses window.close() a notice says the program has ended; its button starts it again', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   // A window with history of its own may not be closed by its script.
   await page.goto('about:blank');
   await page.goBack();
@@ -425,7 +425,7 @@ test('where the browser refuses window.close() a notice says the program has end
 });
 
 test('closing the tab asks through the browser\'s own leave-page prompt', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await page.keyboard.type('4'); // the page has been used
   const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
     resolve(dialog.type());

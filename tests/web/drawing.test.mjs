@@ -4,8 +4,7 @@
 // Also the picture on a screen of device pixel ratio 2, where the raster is 1250 x 866.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours } from './harness.mjs';
-import { pixels } from './png.mjs';
+import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours, screenshot } from './harness.mjs';
 
 const browsers = [];
 after(async () => { for (const b of browsers) await b.close(); });
@@ -13,7 +12,7 @@ after(async () => { for (const b of browsers) await b.close(); });
 async function drawWith(scale, inputs) {
   const browser = await launchBrowser({ scale });
   browsers.push(browser);
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   for (const [id, text] of Object.entries(inputs)) await page.fill(`#${id}`, text);
   await page.focus('#Button1');
   await page.keyboard.press('Enter');
@@ -59,8 +58,7 @@ test('on a screen of ratio 2 the 1250 x 866 raster is shown unscaled in the 625 
   // What the screen shows is the raster, pixel for pixel.
   const picture = await canvasPixels(page);
   const box = await page.locator('#obrazek').boundingBox();
-  const shot = await page.screenshot({ clip: box, scale: 'device', type: 'png' });
-  const screen = pixels(shot);
+  const screen = await screenshot(page, box);
   const diff = differencesOutside(screen, picture, []);
   assert.equal(diff.count, 0, diff.first.join('; '));
   await page.close();

@@ -3,9 +3,10 @@
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import assert from 'node:assert/strict';
+import { after } from 'node:test';
 import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
+import { createServer } from 'node:http';
 import { join, extname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { pixels } from './png.mjs';
@@ -25,31 +26,128 @@ export const notice = (name) => description.notices.find((n) => n.name === name)
 // How long a page may take to become ready, and any other single step of a test.
 const stepTimeout = 10000;
 
-// A fresh profile for every browser, and no traffic of Chromium's own. `scale` is the screen's
-// device pixel ratio, which Chromium emulates (as its developer tools' device mode does), or, with
-// `screen`, has as its own (as on a screen scaled to 125 %); the page sees 1024 x 700 CSS pixels
-// (a few more with `screen`). `touch` gives it a touch screen; `args` are more switches;
-// `javaScript: false` is a browser that runs no script.
-export async function launchBrowser({ scale = 1, screen = false, touch = false, args = [], javaScript = true } = {}) {
-  const profile = mkdtempSync(join(tmpdir(), 'kmitavka-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--font-render-hinting=none',
-           ...(screen ? [`--force-device-scale-factor=${scale}`, '--window-size=1024,700'] : []), ...args],
-    ...(screen ? { viewport: null } : { viewport: { width: 1024, height: 700 }, deviceScaleFactor: scale }),
-    hasTouch: touch,
-    javaScriptEnabled: javaScript,
-  });
-  context.setDefaultTimeout(stepTimeout);
-  const close = async () => {
+// The switches every Chromium starts with: no traffic of its own, a window of 1024 x 700, and
+// the name kmitavka.test for this machine (a host that is not this one, for the tests that need
+// a page served insecurely).
+const switches = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                  '--font-render-hinting=none', '--window-size=1024,700',
+                  '--host-resolver-rules=MAP kmitavka.test 127.0.0.1'];
+
+// Starting Chromium takes over a second of both cores, and a fresh profile has no compiled code
+// of the page's script yet. So a test file starts one Chromium with a profile of its own for
+// each screen it needs (a screen of a device pixel ratio of its own needs its own Chromium), and
+// its tests share it. Their pages are still apart: each test opens its own, and the pages that
+// are served come from servers of their own ports, which are origins of their own.
+const running = new Map();
+after(async () => {
+  for (const { context, profile } of await Promise.all(running.values())) {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
-  };
-  return { context, close };
+  }
+});
+
+// Pages on which a test opened a session of the developer tools' protocol: what it set there
+// (an emulated screen, say) would outlast the document, so the tab is not used again.
+const touched = new WeakSet();
+
+function chromiumWith(extra) {
+  const key = extra.join(' ');
+  if (!running.has(key)) {
+    running.set(key, (async () => {
+      const profile = mkdtempSync(join(tmpdir(), 'kmitavka-chromium-'));
+      const context = await chromium.launchPersistentContext(profile, {
+        executablePath: chromiumPath,
+        headless: true,
+        args: [...switches, ...extra],
+        viewport: extra.length ? null : { width: 1024, height: 700 },
+      });
+      context.setDefaultTimeout(stepTimeout);
+      const session = context.newCDPSession.bind(context);
+      context.newCDPSession = (page) => {
+        touched.add(page);
+        return session(page);
+      };
+      return { context, profile, session };
+    })());
+  }
+  return running.get(key);
 }
+
+// A browser for a test: `scale` is the screen's device pixel ratio, which Chromium emulates (as
+// its developer tools' device mode does), or, with `screen`, has as its own (as on a screen
+// scaled to 125 %); the page sees 1024 x 700 CSS pixels (a few more on a screen of its own).
+// `touch` gives it a touch screen; `javaScript: false` makes it run no script. What it emulates,
+// it sets for each tab it opens, through a session of the developer tools' protocol that stays
+// with the tab: emulationOf(page).
+//
+// A new tab costs about three times what loading the page into a tab costs. So a page closed by
+// its test is kept, its listeners removed, and the next openPage() of the same browser loads the
+// page into it again, as a fresh document with fresh history. A tab whose viewport a test
+// changed, or that a test reached through the protocol, is closed instead. close() closes every
+// tab of the browser.
+const browsers = new Map();
+export async function launchBrowser({ scale = 1, screen = false, touch = false, javaScript = true } = {}) {
+  const key = JSON.stringify({ scale, screen, touch, javaScript });
+  if (!browsers.has(key)) browsers.set(key, makeBrowser({ scale, screen, touch, javaScript }));
+  return browsers.get(key);
+}
+
+async function makeBrowser({ scale, screen, touch, javaScript }) {
+  const { context, session } = await chromiumWith(screen ? [`--force-device-scale-factor=${scale}`] : []);
+  const viewport = screen ? null : { width: 1024, height: 700 };
+  const pages = new Set();
+  const kept = [];
+  const newPage = async () => {
+    const page = await context.newPage();
+    pages.add(page);
+    const own = await session(page);
+    if (!screen && scale !== 1) {
+      await own.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 700, deviceScaleFactor: scale, mobile: false });
+      emulations.set(page, own);
+    }
+    if (touch) await own.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+    if (!javaScript) await own.send('Emulation.setScriptExecutionDisabled', { value: true });
+    const close = page.close.bind(page);
+    closers.set(page, close);
+    page.close = async (options) => {
+      const same = JSON.stringify(page.viewportSize()) === JSON.stringify(viewport);
+      if (page.isClosed() || options?.runBeforeUnload || touched.has(page) || !same) {
+        pages.delete(page);
+        await close(options);
+        return;
+      }
+      await page.removeAllListeners();
+      await page.emulateMedia({ media: null });
+      kept.push(page);
+    };
+    // Loads `url` into the tab as a fresh document: the page it had may ask before it is left.
+    page.loadAfresh = async (url) => {
+      const leave = (dialog) => dialog.accept();
+      page.on('dialog', leave);
+      await page.goto(url);
+      page.off('dialog', leave);
+      await own.send('Page.resetNavigationHistory');
+    };
+    return page;
+  };
+  const reusedPage = () => {
+    const page = kept.pop();
+    return page && !page.isClosed() ? page : null;
+  };
+  const close = async () => {
+    kept.length = 0;
+    for (const page of pages) await closers.get(page)();
+    pages.clear();
+  };
+  return { context, newPage, reusedPage, close };
+}
+
+const closers = new WeakMap();
+const emulations = new WeakMap();
+// The session that set the emulated screen of the page's browser (only it sees that screen in a
+// screenshot), or undefined.
+export const emulationOf = (page) => emulations.get(page);
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml',
@@ -89,13 +187,16 @@ export function siteFileUrl(file = 'index.html') {
   return pathToFileURL(join(siteDir, file)).href;
 }
 
-// Opens the page in a new tab and waits until the window is ready for input.
-export async function openPage(context, url = siteFileUrl()) {
-  const page = await context.newPage();
+// Opens the page in a tab of a browser (launchBrowser's) and waits until the window is ready for
+// input.
+export async function openPage(browser, url = siteFileUrl()) {
+  const reused = browser.reusedPage();
+  const page = reused ?? await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-  await page.goto(url);
+  if (reused) await page.loadAfresh(url);
+  else await page.goto(url);
   // Checked frame by frame in the page itself: cheaper than waitForFunction, which first puts
   // Playwright's selector engine into the page.
   await page.evaluate((ms) => new Promise((ready, fail) => {
@@ -108,6 +209,15 @@ export async function openPage(context, url = siteFileUrl()) {
     check();
   }), stepTimeout);
   return { page, problems };
+}
+
+// What the screen shows of the page, or of `clip` ({ x, y, width, height } in CSS pixels), in
+// device pixels, as { width, height, data }.
+export async function screenshot(page, clip) {
+  const session = emulationOf(page);
+  if (!session) return pixels(await page.screenshot({ scale: 'device', type: 'png', ...(clip ? { clip } : {}) }));
+  const { data } = await session.send('Page.captureScreenshot', { format: 'png', ...(clip ? { clip: { ...clip, scale: 1 } } : {}) });
+  return pixels(Buffer.from(data, 'base64'));
 }
 
 // The picture's pixels as the page shows them: { width, height, data } with 4 bytes (RGBA) a pixel.

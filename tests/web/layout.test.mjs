@@ -22,7 +22,7 @@ function focusState(page) {
 // The window against its description: every described control, at its place and size (client
 // coordinates), with its text, font, colours and accessible name, and no other control.
 test('the window opens with its caption, its menu bar and every control as described', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   assert.equal(await page.title(), form1.caption);
   assert.deepEqual(await page.locator('#MainMenu1 [role=menuitem]').allTextContents(), form1.menu.map((m) => m.caption));
   const found = await page.evaluate((ids) => {
@@ -80,7 +80,7 @@ test('the window opens with its caption, its menu bar and every control as descr
 });
 
 test('labels do not wrap and every text fits its designed width', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   const overflowing = await page.evaluate(() => [...document.querySelectorAll('.label')].filter((label) => {
     const r = label.getBoundingClientRect();
     return [...label.querySelectorAll('span')].some((s) => {
@@ -93,7 +93,7 @@ test('labels do not wrap and every text fits its designed width', async () => {
 });
 
 test('the fields start with their texts, editable, the focus in Edit1 with "2.5" selected', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   const fields = await page.evaluate(() => ['Edit1', 'Edit2', 'Edit3', 'Edit5'].map((id) => {
     const e = document.getElementById(id);
     return [e.value, e.readOnly];
@@ -107,7 +107,7 @@ test('the fields start with their texts, editable, the focus in Edit1 with "2.5"
 });
 
 test('before the first drawing the picture area shows only the window background', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('obrazek')).opacity), '0');
   const shot = await page.screenshot({ clip: { x: 152, y: 18 + 72, width: 625, height: 433 } });
   const background = await page.evaluate(async (png) => {
@@ -124,7 +124,7 @@ test('before the first drawing the picture area shows only the window background
 });
 
 test('Tab walks the designed order and wraps; each field selects its whole text on entry', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   const walked = [];
   for (let i = 0; i < tabOrder.length; ++i) {
     await page.keyboard.press('Tab');
@@ -143,7 +143,7 @@ test('Tab walks the designed order and wraps; each field selects its whole text 
 });
 
 test('a click into a field selects its whole text', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   await page.click('#Edit5', { position: { x: 30, y: 12 } });
   assert.deepEqual(await focusState(page), { id: 'Edit5', selected: '5' });
   await page.fill('#Edit3', '12.75');
@@ -154,7 +154,7 @@ test('a click into a field selects its whole text', async () => {
 });
 
 test('fields carry their labels as accessible names; the picture is a described image', async () => {
-  const { page } = await openPage(browser.context);
+  const { page } = await openPage(browser);
   for (const [label, id] of [['Zadejte a', 'Edit1'], ['Zadejte T', 'Edit2'], ['Zadejte fi', 'Edit3'], ['tmax', 'Edit5']]) {
     assert.equal(await page.getByLabel(label, { exact: true }).getAttribute('id'), id, label);
   }
@@ -174,7 +174,7 @@ test('fields carry their labels as accessible names; the picture is a described 
 test('the page works from a static server as from file://', async () => {
   const server = await serveFolder(siteDir);
   try {
-    const { page, problems } = await openPage(browser.context, server.url);
+    const { page, problems } = await openPage(browser, server.url);
     assert.equal(await page.title(), 'Kmitavka');
     assert.deepEqual(await focusState(page), { id: 'Edit1', selected: '2.5' });
     assert.deepEqual(problems, []);
@@ -191,7 +191,7 @@ test('the page loads two files, from a static server and from file://: itself an
   const server = await serveFolder(siteDir);
   try {
     for (const url of [server.url, siteFileUrl()]) {
-      const page = await browser.context.newPage();
+      const page = await browser.newPage();
       const loaded = [];
       page.on('request', (request) => {
         if (!request.url().startsWith('data:')) loaded.push(new URL(request.url()).pathname.split('/').pop());
@@ -219,7 +219,7 @@ test('the page loads two files, from a static server and from file://: itself an
 test('in a browser that runs no script the page says in Czech that it needs JavaScript', async () => {
   const noScript = await launchBrowser({ javaScript: false });
   try {
-    const page = await noScript.context.newPage();
+    const page = await noScript.newPage();
     await page.goto(siteFileUrl());
     const noScriptNotice = notice('noScript');
     assert.match(noScriptNotice.text, /JavaScript/);

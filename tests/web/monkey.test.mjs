@@ -76,7 +76,7 @@ async function closeDialogs(page, log) {
 
 // A page that the browser keeps open after the end (it has history of its own).
 async function keptPage() {
-  const opened = await openPage(browser.context);
+  const opened = await openPage(browser);
   await opened.page.goto('about:blank');
   await opened.page.goBack();
   await opened.page.waitForFunction(() => window.appReady === true);
@@ -159,7 +159,7 @@ test(`${actions} random actions (seed ${seed}): no error, no focus out of a dial
   assert.deepEqual((await state(page)).open, []);
   const drawn = await canvasPixels(page);
 
-  const fresh = await openPage(browser.context);
+  const fresh = await openPage(browser);
   await drawStartValues(fresh.page);
   const expected = await canvasPixels(fresh.page);
   assert.deepEqual([drawn.width, drawn.height], [expected.width, expected.height]);

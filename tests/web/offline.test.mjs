@@ -26,8 +26,8 @@ async function servedCopy() {
 }
 
 // The page once its worker is active and in charge of it.
-async function openWithWorker(context, url) {
-  const opened = await openPage(context, url);
+async function openWithWorker(within, url) {
+  const opened = await openPage(within, url);
   await opened.page.evaluate(() => navigator.serviceWorker.ready);
   await opened.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   return opened;
@@ -48,7 +48,7 @@ async function drawStartValues(page) {
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
 test('from file:// the page loads itself and its script only: no manifest, no worker, no error', async () => {
-  const { page, problems } = await openPage(browser.context, siteFileUrl());
+  const { page, problems } = await openPage(browser, siteFileUrl());
   const loaded = [];
   page.on('request', (request) => loaded.push(request.url()));
   // Past the moment a page served over http registers its worker.
@@ -72,7 +72,7 @@ test('from file:// the page loads itself and its script only: no manifest, no wo
 test('over http the page is installable: its manifest names it in Czech, with its icons and the window\'s colour', async () => {
   const { server, close } = await servedCopy();
   try {
-    const { page, problems } = await openPage(browser.context, server.url);
+    const { page, problems } = await openPage(browser, server.url);
     const href = await page.waitForFunction(() => document.querySelector('link[rel="manifest"]')?.href);
     const manifestUrl = await href.jsonValue();
     const manifest = await (await fetch(manifestUrl)).json();
@@ -112,7 +112,7 @@ test('visited once over http, the page reloads offline and draws', async () => {
   const { server, close } = await servedCopy();
   const offline = await launchBrowser();
   try {
-    const { page, problems } = await openWithWorker(offline.context, server.url);
+    const { page, problems } = await openWithWorker(offline, server.url);
     assert.equal((await cacheNames(page)).length, 1);
     // The server stops taking connections, and the browser goes offline.
     server.close();
@@ -123,6 +123,7 @@ test('visited once over http, the page reloads offline and draws', async () => {
     await drawStartValues(page);
     assert.deepEqual(problems, []);
   } finally {
+    await offline.context.setOffline(false);
     await offline.close();
     await close();
   }
@@ -132,7 +133,7 @@ test('a new build published: the worker keeps its files instead of the old ones'
   const { folder, server, close } = await servedCopy();
   const updating = await launchBrowser();
   try {
-    const { page, problems } = await openWithWorker(updating.context, server.url);
+    const { page, problems } = await openWithWorker(updating, server.url);
     const [oldCache] = await cacheNames(page);
 
     // The new build: a changed page, and its worker written again by the build's step.
@@ -157,6 +158,7 @@ test('a new build published: the worker keeps its files instead of the old ones'
     assert.equal(await page.title(), 'Kmitavka 2');
     assert.deepEqual(problems, []);
   } finally {
+    await updating.context.setOffline(false);
     await updating.close();
     await close();
   }

@@ -60,7 +60,7 @@ async function assertHoldsThePicture(page, png) {
 }
 
 test('the menu: by a right click at the pointer, its items in order, Esc closes it and the focus returns', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   assert.deepEqual(menuItems().map((item) => item.caption), ['Kopírovat obrázek', 'Uložit obrázek jako…', 'Vytisknout…']);
   assert.deepEqual(await page.$$eval('#PopupMenu1 [role="menuitem"]', (items) => items.map((item) => [item.id, item.firstChild.textContent])),
                    menuItems().map((item) => [item.name, item.caption]));
@@ -83,7 +83,7 @@ test('the menu: by a right click at the pointer, its items in order, Esc closes 
 });
 
 test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, End, Tab and F10', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   const area = await page.locator('#obrazek').boundingBox();
   // Anywhere in the window: at the picture's corner.
   assert.equal(await focused(page), 'Edit1');
@@ -119,7 +119,7 @@ test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, 
 test('a long press on a touch screen opens the menu where the finger is', async () => {
   const touch = await launchBrowser({ touch: true });
   try {
-    const { page, problems } = await openPage(touch.context);
+    const { page, problems } = await openPage(touch);
     const area = await page.locator('#obrazek').boundingBox();
     const point = { x: area.x + 200, y: area.y + 150 };
     const cdp = await page.context().newCDPSession(page);
@@ -137,7 +137,7 @@ test('a long press on a touch screen opens the menu where the finger is', async 
 });
 
 test('"Uložit obrázek jako…" and Ctrl+S save kmitavka.png: the raster\'s pixels and the description as its text', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   // A picture never drawn: the white raster, and the text that says it is empty.
   const empty = await download(page, () => page.keyboard.press('Control+s'));
   assert.equal(empty.name, 'kmitavka.png');
@@ -173,7 +173,7 @@ test('"Uložit obrázek jako…" and Ctrl+S save kmitavka.png: the raster\'s pix
 test('on a screen of ratio 2 the saved picture is the 1250 x 866 raster', async () => {
   const sharp = await launchBrowser({ scale: 2 });
   try {
-    const { page } = await openPage(sharp.context);
+    const { page } = await openPage(sharp);
     await press(page, 'Button1');
     const saved = await download(page, () => page.keyboard.press('Control+s'));
     assert.deepEqual([pixels(saved.bytes).width, pixels(saved.bytes).height], [1250, 866]);
@@ -184,7 +184,7 @@ test('on a screen of ratio 2 the saved picture is the 1250 x 866 raster', async 
 });
 
 test('Ctrl+P and "Vytisknout…" print; while a dialog is open, or after the end, Ctrl+S and Ctrl+P do nothing', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   // The browser's print dialog, counted instead of shown.
   await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed += 1; }; });
   const printed = () => page.evaluate(() => window.printed);
@@ -225,7 +225,7 @@ test('Ctrl+P and "Vytisknout…" print; while a dialog is open, or after the end
 });
 
 test('printing prints the picture alone, unsmoothed, with the description beneath it; as a PDF, the raster\'s pixels', async () => {
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   await drawTwo(page);
   await page.emulateMedia({ media: 'print' });
   await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
@@ -274,7 +274,7 @@ test('"Kopírovat obrázek" puts the raster\'s pixels on the clipboard as PNG', 
   const server = await serveFolder(siteDir);
   try {
     await browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url.slice(0, -1) });
-    const { page, problems } = await openPage(browser.context, server.url);
+    const { page, problems } = await openPage(browser, server.url);
     await drawTwo(page);
     await page.keyboard.press('Shift+F10');
     await page.keyboard.press('Enter');
@@ -312,15 +312,17 @@ const refusals = [
 for (const refusal of refusals) {
   test(`"Kopírovat obrázek" says so where the browser refuses the clipboard: ${refusal.name}`, async () => {
     const server = await serveFolder(siteDir);
-    const refusing = await launchBrowser({ args: ['--host-resolver-rules=MAP kmitavka.test 127.0.0.1'] });
+    // kmitavka.test is this machine to every browser of the tests.
+    const refusing = await launchBrowser();
     try {
       const url = server.url.replace('127.0.0.1', refusal.host);
       if (refusal.deny) {
-        const cdp = await refusing.context.browser()?.newBrowserCDPSession() ??
-          await refusing.context.newCDPSession(await refusing.context.newPage());
-        await cdp.send('Browser.setPermission', { permission: { name: 'clipboard-write' }, setting: 'denied', origin: url.slice(0, -1) });
+        const cdp = await refusing.context.newCDPSession(await refusing.newPage());
+        const { targetInfo } = await cdp.send('Target.getTargetInfo');
+        await cdp.send('Browser.setPermission', { permission: { name: 'clipboard-write' }, setting: 'denied',
+                                                  origin: url.slice(0, -1), browserContextId: targetInfo.browserContextId });
       }
-      const { page, problems } = await openPage(refusing.context, url);
+      const { page, problems } = await openPage(refusing, url);
       await press(page, 'Button1');
       await page.keyboard.press('Shift+F10');
       await page.keyboard.press('Enter');

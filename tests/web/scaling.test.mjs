@@ -8,7 +8,7 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours,
-         cropped, pixelAt } from './harness.mjs';
+         cropped, pixelAt, screenshot } from './harness.mjs';
 import { pixels } from './png.mjs';
 
 const browsers = [];
@@ -35,7 +35,7 @@ async function draw(page) {
 // The whole page as the screen shows it, in device pixels. After setRatio, only the session
 // that set the ratio sees it.
 async function screen(page, ratioSession = null) {
-  if (!ratioSession) return pixels(await page.screenshot({ scale: 'device', type: 'png' }));
+  if (!ratioSession) return screenshot(page);
   const { data } = await ratioSession.send('Page.captureScreenshot', { format: 'png' });
   return pixels(Buffer.from(data, 'base64'));
 }
@@ -76,7 +76,7 @@ for (const { scale, screenScale } of cases) {
   test(`ratio ${scale}, ${screenScale ? 'a screen of that ratio' : 'emulated'}: the screen shows the raster pixel for pixel`, async () => {
     const browser = await launchBrowser({ scale, screen: screenScale });
     browsers.push(browser);
-    const { page, problems } = await openPage(browser.context);
+    const { page, problems } = await openPage(browser);
     await draw(page);
     const picture = await canvasPixels(page);
     const place = await canvasPlace(page);
@@ -113,7 +113,7 @@ async function setRatio(page, scale) {
 test('a zoom before the first drawing: the raster takes the new ratio, sharp', async () => {
   const browser = await launchBrowser({ screen: true });
   browsers.push(browser);
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   const ratioSession = await setRatio(page, 1.75);
   await draw(page);
   const picture = await canvasPixels(page);
@@ -128,7 +128,7 @@ test('a zoom before the first drawing: the raster takes the new ratio, sharp', a
 test('a zoom after a drawing: the picture drawn so far shows unscaled from the corner, and the next drawing adds to it', async () => {
   const browser = await launchBrowser({ screen: true });
   browsers.push(browser);
-  const { page, problems } = await openPage(browser.context);
+  const { page, problems } = await openPage(browser);
   await draw(page);
   const before = await canvasPixels(page);
   assert.deepEqual([before.width, before.height], [625, 433]);
