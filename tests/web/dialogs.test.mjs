@@ -370,7 +370,8 @@ test('Enter (Yes, the default) and Alt+Y end the program', async () => {
   for (const answer of ['Enter', 'Alt+Y']) {
     const { page } = await openPage(browser);
     await askToEnd(page);
-    await page.keyboard.press(answer);
+    // The window may be gone before the key comes up.
+    await page.keyboard.press(answer).catch(() => {});
     const how = await expectEnded(page);
     assert.ok(how === 'closed' || how === 'notice', answer);
     if (!page.isClosed()) await page.close();
