@@ -83,9 +83,9 @@ function chromiumWith(extra) {
 //
 // A new tab costs about three times what loading the page into a tab costs. So a page closed by
 // its test is kept, its listeners removed, and the next openPage() of the same browser loads the
-// page into it again, as a fresh document with fresh history. A tab whose viewport a test
-// changed, or that a test reached through the protocol, is closed instead. close() closes every
-// tab of the browser.
+// page into it again, as a fresh document with fresh history and no pointer over it. A tab whose
+// viewport a test changed, or that a test reached through the protocol, is closed instead.
+// close() closes every tab of the browser.
 const browsers = new Map();
 export async function launchBrowser({ scale = 1, screen = false, touch = false, javaScript = true } = {}) {
   const key = JSON.stringify({ scale, screen, touch, javaScript });
@@ -119,6 +119,9 @@ async function makeBrowser({ scale, screen, touch, javaScript }) {
       }
       await page.removeAllListeners();
       await page.emulateMedia({ media: null });
+      // The pointer leaves the page, as if it had never been over it: the next document would
+      // otherwise show the hover where it was.
+      await page.mouse.move(-1, -1);
       kept.push(page);
     };
     // Loads `url` into the tab as a fresh document: the page it had may ask before it is left.
