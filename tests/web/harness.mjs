@@ -35,10 +35,11 @@ const switches = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first
                   '--host-resolver-rules=MAP kmitavka.test 127.0.0.1'];
 
 // Starting Chromium takes over a second of both cores, and a fresh profile has no compiled code
-// of the page's script yet. So a test file starts one Chromium with a profile of its own for
-// each screen it needs (a screen of a device pixel ratio of its own needs its own Chromium), and
-// its tests share it. Their pages are still apart: each test opens its own, and the pages that
-// are served come from servers of their own ports, which are origins of their own.
+// of the page's script yet. So the tests of a process (a test file, or a group of them) start
+// one Chromium with a profile of its own for each screen they need (a screen of a device pixel
+// ratio of its own needs its own Chromium), and share it. Their pages are still apart: each test
+// opens its own, and the pages that are served come from servers of their own ports, which are
+// origins of their own.
 const running = new Map();
 after(async () => {
   for (const { context, profile } of await Promise.all(running.values())) {
