@@ -5,8 +5,8 @@ import { execFileSync } from 'node:child_process';
 import assert from 'node:assert/strict';
 import { after } from 'node:test';
 import { mkdtempSync, rmSync, readFileSync, existsSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { join, extname, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { pixels } from './png.mjs';
@@ -125,7 +125,8 @@ async function makeBrowser({ scale, screen, touch, javaScript }) {
       await page.mouse.move(-1, -1);
       kept.push(page);
     };
-    // Loads `url` into the tab as a fresh document: the page it had may ask before it is left.
+    // Loads `url` into the tab as a fresh document with no history before it: the page the tab
+    // had may ask before it is left.
     page.loadAfresh = async (url) => {
       const leave = (dialog) => dialog.accept();
       page.on('dialog', leave);
@@ -194,13 +195,11 @@ export function siteFileUrl(file = 'index.html') {
 // Opens the page in a tab of a browser (launchBrowser's) and waits until the window is ready for
 // input.
 export async function openPage(browser, url = siteFileUrl()) {
-  const reused = browser.reusedPage();
-  const page = reused ?? await browser.newPage();
+  const page = browser.reusedPage() ?? await browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
-  if (reused) await page.loadAfresh(url);
-  else await page.goto(url);
+  await page.loadAfresh(url);
   // Checked frame by frame in the page itself: cheaper than waitForFunction, which first puts
   // Playwright's selector engine into the page.
   await page.evaluate((ms) => new Promise((ready, fail) => {
