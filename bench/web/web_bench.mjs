@@ -41,8 +41,8 @@ const median = (values) => {
 async function startUp(context, url) {
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => window.appReady === true);
-  const ms = await page.evaluate(() => window.appReadyAt ?? performance.now());
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
+  const ms = await page.evaluate(() => window.kmitavka.readyAt ?? performance.now());
   await page.close();
   return ms;
 }
@@ -76,7 +76,7 @@ const clicks = (count) => {
 for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
   const page = await browser.context.newPage();
   await page.goto(pageUrl);
-  await page.waitForFunction(() => window.appReady === true);
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
   coldDraw.push((await page.evaluate(clicks, 1))[0]);
   await page.close();
   const warm = await browser.context.newPage();

@@ -29,7 +29,7 @@ test('axe-core finds nothing on the window, the boxes, the about window and the 
   // A window that the browser keeps open at the end, so that the notice shows.
   await page.goto('about:blank');
   await page.goBack();
-  await page.waitForFunction(() => window.appReady === true);
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
   // The title's colours are what axe-core finds without the exception.
   const all = await page.evaluate(async () => (await window.axe?.run(document)) ?? null);
   assert.equal(all, null, 'axe-core is not in the page by itself');
@@ -64,7 +64,7 @@ test('axe-core finds nothing on the window, the boxes, the about window and the 
       await page.focus('#Button3');
       await page.keyboard.press('Enter');
       await page.keyboard.press('Enter'); // Yes
-      await page.waitForFunction(() => window.appEnded === true);
+      await page.waitForFunction(() => window.kmitavka?.ended === true);
     }],
   ];
   const expectedDialogs = [null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2', null];

@@ -205,7 +205,7 @@ export async function openPage(browser, url = siteFileUrl()) {
   await page.evaluate((ms) => new Promise((ready, fail) => {
     const deadline = performance.now() + ms;
     const check = () => {
-      if (window.appReady === true) ready();
+      if (window.kmitavka?.ready === true) ready();
       else if (performance.now() > deadline) fail(new Error(`the page was not ready after ${ms} ms`));
       else requestAnimationFrame(check);
     };

@@ -118,7 +118,7 @@ test('visited once over http, the page reloads offline and draws', async () => {
     server.close();
     await offline.context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.appReady === true);
+    await page.waitForFunction(() => window.kmitavka?.ready === true);
     assert.equal(await page.title(), 'Kmitavka');
     await drawStartValues(page);
     assert.deepEqual(problems, []);
@@ -154,7 +154,7 @@ test('a new build published: the worker keeps its files instead of the old ones'
 
     await updating.context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.appReady === true);
+    await page.waitForFunction(() => window.kmitavka?.ready === true);
     assert.equal(await page.title(), 'Kmitavka 2');
     assert.deepEqual(problems, []);
   } finally {
