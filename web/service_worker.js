@@ -1,10 +1,11 @@
 // The page's service worker (sw.js on the site): it keeps the page's files when the page is first
 // visited and serves them from then on, with or without the network. The build writes the files'
-// names and a stamp of their contents into the two constants below (web/make_offline.py); a new
+// names and a cache named after a stamp of their contents into the two constants below
+// (web/make_offline.py); a new
 // build is a new worker, which the browser installs at the next visit: it keeps the new files and
 // drops the old ones, and the visit after that shows the new page.
-const files = ['{{files}}'];
-const cacheName = 'kmitavka-{{stamp}}';
+const files = '{{files}}';
+const cacheName = '{{cacheName}}';
 
 self.addEventListener('install', (event) => {
   // Past the browser's own cache, so that the files are those of this build.

@@ -15,10 +15,11 @@ export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../b
 export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
 
 // The description of the windows that the page is built from (core/forms.cpp), as the build's
-// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...], closeBox,
-// notices: [...] }. Without KMITAVKA_MAKE_PAGE, the dev build's.
-const makePage = process.env.KMITAVKA_MAKE_PAGE ?? new URL('../../build/dev/tests/web/web_make_page', import.meta.url).pathname;
-export const description = JSON.parse(execFileSync(makePage, ['--json'], { encoding: 'utf8' }));
+// describe writes it: { applicationName, summary, look, forms: [Form1, Form2], boxes: [...],
+// pictureFile, closeBox, notices: [...] }. Without KMITAVKA_DESCRIBE, the dev build's.
+const describer = process.env.KMITAVKA_DESCRIBE ?? new URL('../../build/dev/tests/web/web_describe', import.meta.url).pathname;
+export const descriptionJson = execFileSync(describer, { encoding: 'utf8' });
+export const description = JSON.parse(descriptionJson);
 export const form = (name) => description.forms.find((f) => f.name === name);
 export const box = (name) => description.boxes.find((b) => b.name === name);
 export const notice = (name) => description.notices.find((n) => n.name === name);

@@ -9,7 +9,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, openPage, serveFolder, siteDir, siteFileUrl, canvasPixels, textCells, reference,
-         differencesOutside, openDialog } from './harness.mjs';
+         differencesOutside, openDialog, description, descriptionJson } from './harness.mjs';
 
 const root = new URL('../..', import.meta.url).pathname;
 
@@ -82,11 +82,17 @@ test('over http the page is installable: its manifest names it in Czech, with it
     assert.equal(manifest.lang, 'cs');
     assert.equal(manifest.display, 'standalone');
     assert.equal(new URL(manifest.start_url, manifestUrl).href, server.url);
-    // The window's colour.
+    // The window's colour, the face of the windows in their description.
     const background = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
     assert.equal(background, 'rgb(239, 239, 239)');
-    assert.equal(manifest.theme_color, '#efefef');
+    assert.equal(description.look.window, '#efefef');
+    assert.equal(manifest.theme_color, description.look.window);
+    assert.equal(manifest.background_color, description.look.window);
     assert.equal(await page.$eval('meta[name="theme-color"]', (m) => m.content), manifest.theme_color);
+    // The page's one-line description, the software centres' Czech summary.
+    const metainfo = readFileSync(join(root, 'packaging/cz.kmitavka.Kmitavka.metainfo.xml.in'), 'utf8');
+    assert.equal(await page.$eval('meta[name="description"]', (m) => m.content), description.summary);
+    assert.equal(/<summary xml:lang="cs">([^<]*)<\/summary>/.exec(metainfo)[1], description.summary);
     // Each icon is what it says.
     const icons = [];
     for (const icon of manifest.icons) {
@@ -132,6 +138,7 @@ test('visited once over http, the page reloads offline and draws', async () => {
 test('a new build published: the worker keeps its files instead of the old ones', async () => {
   const { folder, server, close } = await servedCopy();
   const updating = await launchBrowser();
+  const scratch = mkdtempSync(join(tmpdir(), 'kmitavka-build-'));
   try {
     const { page, problems } = await openWithWorker(updating, server.url);
     const [oldCache] = await cacheNames(page);
@@ -139,8 +146,9 @@ test('a new build published: the worker keeps its files instead of the old ones'
     // The new build: a changed page, and its worker written again by the build's step.
     const page2 = join(folder, 'index.html');
     writeFileSync(page2, readFileSync(page2, 'utf8').replace('<title>Kmitavka</title>', '<title>Kmitavka 2</title>'));
-    execFileSync('python3', [join(root, 'web/make_offline.py'), folder, join(root, 'packaging/cz.kmitavka.Kmitavka.desktop'),
-                             join(root, 'web/service_worker.js')]);
+    writeFileSync(join(scratch, 'description.json'), descriptionJson);
+    execFileSync('python3', [join(root, 'web/make_offline.py'), folder, join(scratch, 'description.json'),
+                             join(root, 'packaging/cz.kmitavka.Kmitavka.desktop'), join(root, 'web/service_worker.js')]);
     // The next visit finds the new worker, which takes over and drops the old files.
     await page.reload();
     let names = [oldCache];
@@ -161,5 +169,6 @@ test('a new build published: the worker keeps its files instead of the old ones'
     await updating.context.setOffline(false);
     await updating.close();
     await close();
+    rmSync(scratch, { recursive: true, force: true });
   }
 });
