@@ -6,8 +6,7 @@ folder beside the page (index.html) and its script (kmitavka.js):
                         menu entry, the icons (192 and 512 pixels, and the SVG), the window's
                         colour (the face of the windows in their description), shown standalone
   sw.js                 the service worker (WORKER), with the files it keeps (the page, its script,
-                        the manifest and the SVG icon) and a stamp of their contents in its cache's
-                        name
+                        the manifest and its icons) and the SHA-256 of each as this build wrote it
 
 Usage: make_offline.py SITE_DIR DESCRIPTION.json DESKTOP_ENTRY WORKER
 """
@@ -18,8 +17,9 @@ import sys
 
 from templates import fill
 
-# The page, its script, the manifest and the icon that browsers take from it on every visit.
-KEPT = ['index.html', 'kmitavka.js', 'manifest.webmanifest', 'kmitavka.svg']
+# The page, its script, the manifest and the icons that browsers take from it.
+KEPT = ['index.html', 'kmitavka.js', 'manifest.webmanifest', 'kmitavka.svg', 'kmitavka-192.png',
+        'kmitavka-512.png']
 
 
 def desktop_entry(path):
@@ -70,17 +70,14 @@ def main(argv):
     write(os.path.join(site, 'manifest.webmanifest'),
           json.dumps(manifest(desktop_entry(entry_path), theme_colour), ensure_ascii=False,
                      indent=2) + '\n')
-    stamp = hashlib.sha256()
+    hashes = {}
     for name in KEPT:
         with open(os.path.join(site, name), 'rb') as f:
-            data = f.read()
-        stamp.update(f'{name} {len(data)}\n'.encode())
-        stamp.update(data)
+            hashes[name] = hashlib.sha256(f.read()).hexdigest()
     with open(worker_path, encoding='utf-8') as f:
         worker = f.read()
     write(os.path.join(site, 'sw.js'),
-          fill(worker, {'files': KEPT, 'cacheName': 'kmitavka-' + stamp.hexdigest()[:16]},
-               os.path.basename(worker_path), script=True))
+          fill(worker, {'kept': hashes}, os.path.basename(worker_path), script=True))
 
 
 if __name__ == '__main__':

@@ -162,9 +162,14 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 // A static server for a folder, on a free loopback port. Every answer closes its connection, and
 // `close()` destroys whatever sockets are still open: Chromium keeps connections alive and opens
 // spare ones ahead of need, and a plain server.close() waits for them to time out (minutes for a
-// spare socket that never sends a request).
+// spare socket that never sends a request). After `hang()` it takes every request and answers
+// none, as a server that has stopped working; `requests` counts the requests it took.
 export async function serveFolder(folder) {
+  let hanging = false;
+  let requests = 0;
   const server = createServer((request, response) => {
+    ++requests;
+    if (hanging) return;
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
     if (!file.startsWith(folder) || !existsSync(file)) {
@@ -186,7 +191,12 @@ export async function serveFolder(folder) {
     server.close(done);
     for (const socket of sockets) socket.destroy();
   });
-  return { url: `http://127.0.0.1:${port}/`, close };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close,
+    hang: () => { hanging = true; },
+    get requests() { return requests; },
+  };
 }
 
 export function siteFileUrl(file = 'index.html') {
