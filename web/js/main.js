@@ -11,8 +11,8 @@
 // dialogs.js (the boxes and the about window), picture.js (the raster on the canvas, the labels'
 // glyphs), announce.js (what a screen reader hears as the picture changes), picture_file.js and
 // picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
-// (the commands, the end, the warm-up), offline.js (the page installed and offline) and this
-// start-up. The build joins them into one classic script after the module, which a page opened
+// (the commands, the end, the warm-up), offline.js (the page installed and offline), dom.js (the
+// elements by id) and this start-up, which also makes the tests' hooks. The build joins them into one classic script after the module, which a page opened
 // from file:// can load.
 /* global KmitavkaModule */
 import { $ } from './dom.js';
