@@ -11,6 +11,7 @@ import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launchBrowser, openPage, serveFolder, siteDir, siteFileUrl, canvasPixels, textCells, reference,
          differencesOutside, openDialog, description, descriptionJson } from './harness.mjs';
 
@@ -336,6 +337,25 @@ test('offline, a kept file that is not whole is never served: the page says it c
     await damaged.context.setOffline(false);
     await damaged.close();
     await close();
+  }
+});
+
+test('a page whose script did not come whole says so in place of the window', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'kmitavka-site-'));
+  try {
+    cpSync(siteDir, folder, { recursive: true });
+    // Cut off halfway, as by a copy that stopped.
+    const script = readFileSync(join(folder, 'kmitavka.js'));
+    writeFileSync(join(folder, 'kmitavka.js'), script.subarray(0, script.length >> 1));
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(join(folder, 'index.html')).href);
+    await page.waitForSelector('#loadFailed:not([hidden])');
+    assert.equal(await page.textContent('#loadFailed p'), description.notices.find((n) => n.name === 'loadFailed').text);
+    assert.ok(!(await page.isVisible('#Form1')));
+    assert.equal(await page.evaluate(() => window.kmitavka), undefined);
+    await page.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
   }
 });
 
