@@ -217,6 +217,13 @@ const NoticeDescription EndedNotice = {
     .button = "Spustit znovu",
 };
 
+const NoticeDescription LoadFailedNotice = {
+    .name = "loadFailed",
+    .text = "Program Kmitavka se nepodařilo načíst celý. Připojte počítač k síti a načtěte stránku "
+            "znovu.",
+    .button = "Načíst znovu",
+};
+
 const ControlDescription *FormDescription::Find(std::string_view controlName) const
 {
     const auto found =

@@ -175,10 +175,28 @@ struct NoticeDescription {
     std::string_view button;
 };
 
-// The page's notices: where the browser runs no script, and after the program has ended in a
-// window that the browser keeps open.
+// The page's notices: where the browser runs no script, after the program has ended in a
+// window that the browser keeps open, and where the page's script could not be loaded whole (the
+// network gone and the copy kept for offline use damaged).
 extern const NoticeDescription NoScriptNotice;
 extern const NoticeDescription EndedNotice;
+extern const NoticeDescription LoadFailedNotice;
+
+// What the program does, in one line, in the words of the software centres' summary: the page's
+// description for search engines and shared links.
+inline constexpr std::string_view ApplicationSummary = "Grafy harmonických kmitů";
+
+// The colours of the program's own look, where no desktop theme gives them (on the page; the
+// desktop's style takes the highlight too, unless its theme has its own): the face of the
+// windows, and the highlight of a menu's current item, white text on a blue of 5.39:1 contrast
+// (text needs at least 4.5:1).
+struct LookDescription {
+    Color window;          // the windows' and menus' face: ThemeColor::Menu and ButtonFace
+    Color highlight;       // the current item's background
+    Color highlightedText; // the current item's text
+};
+inline constexpr LookDescription Look{
+    .window = 0xEFEFEF, .highlight = 0x26709E, .highlightedText = colors::White};
 
 // A caption as shown: its access key's "&" taken out ("&Yes" gives "Yes"); "&&" stands for one
 // "&". AccessKeyIndex is where the access key stands in the shown text (std::string::npos: none).

@@ -4,21 +4,22 @@ folder beside the page (index.html) and its script (kmitavka.js):
 
   manifest.webmanifest  the web app manifest: the name and the Czech description of the desktop
                         menu entry, the icons (192 and 512 pixels, and the SVG), the window's
-                        colour (the page's theme-color), shown standalone
+                        colour (the face of the windows in their description), shown standalone
   sw.js                 the service worker (WORKER), with the files it keeps (the page, its script,
-                        the manifest and the SVG icon) and a stamp of their contents in its cache's
-                        name
+                        the manifest and its icons) and the SHA-256 of each as this build wrote it
 
-Usage: make_offline.py SITE_DIR DESKTOP_ENTRY WORKER
+Usage: make_offline.py SITE_DIR DESCRIPTION.json DESKTOP_ENTRY WORKER
 """
 import hashlib
 import json
 import os
-import re
 import sys
 
-# The page, its script, the manifest and the icon that browsers take from it on every visit.
-KEPT = ['index.html', 'kmitavka.js', 'manifest.webmanifest', 'kmitavka.svg']
+from templates import fill
+
+# The page, its script, the manifest and the icons that browsers take from it.
+KEPT = ['index.html', 'kmitavka.js', 'manifest.webmanifest', 'kmitavka.svg', 'kmitavka-192.png',
+        'kmitavka-512.png']
 
 
 def desktop_entry(path):
@@ -61,31 +62,22 @@ def write(path, text):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 5:
         sys.exit(__doc__)
-    site, entry_path, worker_path = argv[1:]
-    with open(os.path.join(site, 'index.html'), encoding='utf-8') as f:
-        theme = re.search(r'<meta name="theme-color" content="([^"]+)">', f.read())
-    if not theme:
-        sys.exit('make_offline: the page names no theme-color')
-    theme_colour = theme.group(1)
+    site, description_path, entry_path, worker_path = argv[1:]
+    with open(description_path, encoding='utf-8') as f:
+        theme_colour = json.load(f)['look']['window']
     write(os.path.join(site, 'manifest.webmanifest'),
           json.dumps(manifest(desktop_entry(entry_path), theme_colour), ensure_ascii=False,
                      indent=2) + '\n')
-    stamp = hashlib.sha256()
+    hashes = {}
     for name in KEPT:
         with open(os.path.join(site, name), 'rb') as f:
-            data = f.read()
-        stamp.update(f'{name} {len(data)}\n'.encode())
-        stamp.update(data)
+            hashes[name] = hashlib.sha256(f.read()).hexdigest()
     with open(worker_path, encoding='utf-8') as f:
         worker = f.read()
-    for place, value in (("'{{files}}'", ', '.join(f"'{name}'" for name in KEPT)),
-                         ('{{stamp}}', stamp.hexdigest()[:16])):
-        if place not in worker:
-            sys.exit(f'make_offline: {worker_path} has no {place}')
-        worker = worker.replace(place, value)
-    write(os.path.join(site, 'sw.js'), worker)
+    write(os.path.join(site, 'sw.js'),
+          fill(worker, {'kept': hashes}, os.path.basename(worker_path), script=True))
 
 
 if __name__ == '__main__':

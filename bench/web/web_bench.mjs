@@ -10,10 +10,9 @@
 //             to the download starting (the PNG made, its text put in), the first of a fresh page
 //             and later ones;
 //   size:     every file the page loads, compressed (gzip -9 and brotli): from file:// the page
-//             and its script; from a web server also the manifest, the icon the browser takes from
-//             it and the service worker (which keeps the page's files: on a first visit they may
-//             come twice, unless the server lets the browser's cache answer); the PNG icons only
-//             when the page is installed.
+//             and its script; from a web server also the manifest, its icons and the service
+//             worker (which keeps the page's files and the icons: on a first visit the page's
+//             files may come twice, unless the server lets the browser's cache answer).
 // Usage: node bench/web/web_bench.mjs [ROUNDS] [NATIVE_BENCH_DIR]
 //   (after scripts/setup.sh web and scripts/setup.sh release; NATIVE_BENCH_DIR defaults to
 //    build/release/bench, which holds graph_bench and first_drawing)
@@ -41,8 +40,8 @@ const median = (values) => {
 async function startUp(context, url) {
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(() => window.appReady === true);
-  const ms = await page.evaluate(() => window.appReadyAt ?? performance.now());
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
+  const ms = await page.evaluate(() => window.kmitavka.readyAt ?? performance.now());
   await page.close();
   return ms;
 }
@@ -76,7 +75,7 @@ const clicks = (count) => {
 for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
   const page = await browser.context.newPage();
   await page.goto(pageUrl);
-  await page.waitForFunction(() => window.appReady === true);
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
   coldDraw.push((await page.evaluate(clicks, 1))[0]);
   await page.close();
   const warm = await browser.context.newPage();
@@ -154,9 +153,10 @@ const sizeOf = (files) => {
   return total;
 };
 const pageFiles = ['index.html', 'kmitavka.js'];
-const served = sizeOf([...pageFiles, 'manifest.webmanifest', 'kmitavka.svg', 'sw.js']);
+const icons = readdirSync(siteDir).filter((f) => f.endsWith('.png'));
+const served = sizeOf([...pageFiles, 'manifest.webmanifest', 'kmitavka.svg', ...icons, 'sw.js']);
 const { gzip, brotli, raw } = sizeOf(pageFiles);
-const installed = sizeOf(readdirSync(siteDir).filter((f) => f.endsWith('.png')));
+const installed = sizeOf(icons);
 
 const kib = (n) => (n / 1024).toFixed(1);
 const pageMs = median(times.page);
@@ -189,7 +189,7 @@ if (nativeFirst.length) {
 console.log(`| a saved PNG with the start values, the first of a fresh page (median of ${firstSave.length}) | ${median(firstSave).toFixed(1)} ms | | | 50 ms |`);
 console.log(`| later saved PNGs (median of ${laterSaves.length}) | ${median(laterSaves).toFixed(1)} ms | | | 50 ms |`);
 console.log(`| everything the page loads from file:// | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 100 KiB |`);
-console.log(`| everything the page loads from a web server (with the manifest, its SVG icon and the worker) | ${kib(served.gzip)} KiB gzip, ${kib(served.brotli)} KiB brotli | ${kib(served.raw)} KiB uncompressed | | 100 KiB |`);
-console.log(`| the PNG icons, loaded when the page is installed | ${kib(installed.gzip)} KiB gzip | ${kib(installed.raw)} KiB uncompressed | | |`);
+console.log(`| everything the page loads from a web server (with the manifest, its icons and the worker) | ${kib(served.gzip)} KiB gzip, ${kib(served.brotli)} KiB brotli | ${kib(served.raw)} KiB uncompressed | | 100 KiB |`);
+console.log(`| of that, the PNG icons, which the worker keeps | ${kib(installed.gzip)} KiB gzip | ${kib(installed.raw)} KiB uncompressed | | |`);
 console.log('');
 for (const s of sizes) console.log(s);

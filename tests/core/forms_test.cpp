@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -179,6 +181,52 @@ TEST(AccessKeys, AreMarkedByAnAmpersand)
         EXPECT_EQ(core::CaptionWithoutAccessKey(c.caption), c.shown);
         EXPECT_EQ(core::AccessKeyIndex(c.caption), c.key);
     }
+}
+
+// The contrast of two colours as the accessibility guidelines measure it: (L1 + 0.05) / (L2 + 0.05)
+// of their relative luminances, the lighter over the darker.
+double Contrast(core::Color a, core::Color b)
+{
+    const auto luminance = [](core::Color rgb) {
+        const auto linear = [](unsigned channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((rgb >> 16) & 0xFFu) + 0.7152 * linear((rgb >> 8) & 0xFFu) +
+               0.0722 * linear(rgb & 0xFFu);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Contrast, IsMeasuredAsTheAccessibilityGuidelinesDo)
+{
+    struct Case {
+        core::Color text, background;
+        double contrast;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // text                 background             contrast
+        {core::colors::Black,   core::colors::White,   21.0},
+        {core::colors::White,   core::colors::White,   1.0},
+        {core::colors::White,   0x308CC6,              3.69}, // Fusion's highlight
+        {core::colors::Red,     core::colors::Silver,  2.20}, // the title's designed colours
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.background);
+        EXPECT_NEAR(Contrast(c.text, c.background), c.contrast, 0.005);
+        EXPECT_DOUBLE_EQ(Contrast(c.text, c.background), Contrast(c.background, c.text));
+    }
+}
+
+TEST(Look, MenusHighlightTheirCurrentItemWithTextOfAtLeast4_5To1)
+{
+    EXPECT_GE(Contrast(core::Look.highlightedText, core::Look.highlight), 4.5);
+    // The text of the windows, black on their face.
+    EXPECT_GE(Contrast(core::colors::Black, core::Look.window), 4.5);
 }
 
 } // namespace

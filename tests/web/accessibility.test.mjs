@@ -1,5 +1,5 @@
-// What assistive technology finds on the page: axe-core's rules on the window, on each box, on the
-// about window and on the notice after the end, where the one finding allowed is the design's own
+// What assistive technology finds on the page: axe-core's rules on the window, its menus open, on
+// each box, on the about window and on the notice after the end, where the one finding allowed is the design's own
 // colours of the title (red on silver); the landmark and the heading; the platform's English texts
 // marked as English; the picture's description as the accessibility tree gives it; and what the
 // live region says as the picture changes.
@@ -24,19 +24,30 @@ async function violations(page) {
   return found.filter((v) => !designed(v));
 }
 
-test('axe-core finds nothing on the window, the boxes, the about window and the end but the title\'s colours', async () => {
+test('axe-core finds nothing on the window, its menus, the boxes, the about window and the end but the title\'s colours', async () => {
   const { page, problems } = await openPage(browser);
   // A window that the browser keeps open at the end, so that the notice shows.
   await page.goto('about:blank');
   await page.goBack();
-  await page.waitForFunction(() => window.appReady === true);
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
   // The title's colours are what axe-core finds without the exception.
   const all = await page.evaluate(async () => (await window.axe?.run(document)) ?? null);
   assert.equal(all, null, 'axe-core is not in the page by itself');
   const steps = [
     ['the window', async () => {}],
     ['the window with a graph', async () => { await page.focus('#Button1'); await page.keyboard.press('Enter'); }],
+    // A menu's current item in the highlight's colours.
+    ['the picture\'s menu, its first item current', async () => {
+      await page.keyboard.press('Shift+F10');
+      assert.ok(await page.isVisible('#PopupMenu1'));
+    }],
+    ['the menu bar, its item current', async () => {
+      await page.keyboard.press('Escape');
+      await page.keyboard.press('F10');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'Oprogramu1');
+    }],
     ['the box of a wrong input', async () => {
+      await page.keyboard.press('Escape');
       await page.fill('#Edit2', 'x');
       await page.focus('#Button1');
       await page.keyboard.press('Enter');
@@ -64,10 +75,10 @@ test('axe-core finds nothing on the window, the boxes, the about window and the 
       await page.focus('#Button3');
       await page.keyboard.press('Enter');
       await page.keyboard.press('Enter'); // Yes
-      await page.waitForFunction(() => window.appEnded === true);
+      await page.waitForFunction(() => window.kmitavka?.ended === true);
     }],
   ];
-  const expectedDialogs = [null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2', null];
+  const expectedDialogs = [null, null, null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2', null];
   for (const [i, [name, step]] of steps.entries()) {
     await step();
     assert.equal(await page.evaluate(() => document.querySelector('dialog[open]')?.id ?? null), expectedDialogs[i], name);
@@ -86,6 +97,7 @@ test('one main landmark with a level-one heading of the window\'s caption, seen 
     return {
       mains: document.querySelectorAll('main, [role=main]').length,
       inMain: heading.closest('main') !== null && document.getElementById('Form1').closest('main') !== null,
+      menuInMain: document.getElementById('PopupMenu1').closest('main') !== null,
       headings: document.querySelectorAll('h1').length,
       text: heading.textContent,
       area: r.width * r.height,
@@ -94,6 +106,7 @@ test('one main landmark with a level-one heading of the window\'s caption, seen 
   });
   assert.equal(found.mains, 1);
   assert.ok(found.inMain, 'the heading and the window are in the main landmark');
+  assert.ok(found.menuInMain, 'the picture\'s menu is in the main landmark');
   assert.equal(found.headings, 1);
   assert.equal(found.text, form('Form1').caption);
   assert.ok(found.area <= 1 && found.clipped === 'rect(0px, 0px, 0px, 0px)', 'not seen');

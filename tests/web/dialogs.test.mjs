@@ -355,7 +355,7 @@ test('Esc, Alt+N and No leave the window open and unchanged', async () => {
 // After Yes the page closes the window; where the browser refuses, the window gives way to the
 // notice that the program has ended, with the focus on its button.
 async function expectEnded(page) {
-  await page.waitForFunction(() => window.appEnded === true).catch(() => {});
+  await page.waitForFunction(() => window.kmitavka?.ended === true).catch(() => {});
   if (page.isClosed()) return 'closed';
   assert.equal(await page.isVisible('#Form1'), false);
   assert.ok(await page.isVisible('#ended'));
@@ -389,7 +389,7 @@ test('a window that a script opened closes on Yes', async () => {
     document.body.prepend(button);
   });
   const [popup] = await Promise.all([browser.context.waitForEvent('page'), opener.click('#opener')]);
-  await popup.waitForFunction(() => window.appReady === true);
+  await popup.waitForFunction(() => window.kmitavka?.ready === true);
   await askToEnd(popup);
   const closed = popup.waitForEvent('close');
   // The window may be gone before the key comes up.
@@ -404,7 +404,7 @@ test('where the browser refuses window.close() a notice says the program has end
   // A window with history of its own may not be closed by its script.
   await page.goto('about:blank');
   await page.goBack();
-  await page.waitForFunction(() => window.appReady === true);
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
   await page.keyboard.type('7');
   await askToEnd(page);
   await page.keyboard.press('Enter');
@@ -416,7 +416,7 @@ test('where the browser refuses window.close() a notice says the program has end
     await dialog.dismiss();
   });
   await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
-  await page.waitForFunction(() => window.appReady === true);
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
   assert.ok(!prompted);
   assert.ok(await page.isVisible('#Form1'));
   assert.equal(await page.inputValue('#Edit1'), '2.5');

@@ -15,10 +15,11 @@ export const siteDir = resolve(process.env.KMITAVKA_WEB_SITE ?? new URL('../../b
 export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium';
 
 // The description of the windows that the page is built from (core/forms.cpp), as the build's
-// make_page writes it: { applicationName, forms: [Form1, Form2], boxes: [...], closeBox,
-// notices: [...] }. Without KMITAVKA_MAKE_PAGE, the dev build's.
-const makePage = process.env.KMITAVKA_MAKE_PAGE ?? new URL('../../build/dev/tests/web/web_make_page', import.meta.url).pathname;
-export const description = JSON.parse(execFileSync(makePage, ['--json'], { encoding: 'utf8' }));
+// describe writes it: { applicationName, summary, look, forms: [Form1, Form2], boxes: [...],
+// pictureFile, closeBox, notices: [...] }. Without KMITAVKA_DESCRIBE, the dev build's.
+const describer = process.env.KMITAVKA_DESCRIBE ?? new URL('../../build/dev/tests/web/web_describe', import.meta.url).pathname;
+export const descriptionJson = execFileSync(describer, { encoding: 'utf8' });
+export const description = JSON.parse(descriptionJson);
 export const form = (name) => description.forms.find((f) => f.name === name);
 export const box = (name) => description.boxes.find((b) => b.name === name);
 export const notice = (name) => description.notices.find((n) => n.name === name);
@@ -161,9 +162,14 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 // A static server for a folder, on a free loopback port. Every answer closes its connection, and
 // `close()` destroys whatever sockets are still open: Chromium keeps connections alive and opens
 // spare ones ahead of need, and a plain server.close() waits for them to time out (minutes for a
-// spare socket that never sends a request).
+// spare socket that never sends a request). After `hang()` it takes every request and answers
+// none, as a server that has stopped working; `requests` counts the requests it took.
 export async function serveFolder(folder) {
+  let hanging = false;
+  let requests = 0;
   const server = createServer((request, response) => {
+    ++requests;
+    if (hanging) return;
     const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
     if (!file.startsWith(folder) || !existsSync(file)) {
@@ -185,7 +191,12 @@ export async function serveFolder(folder) {
     server.close(done);
     for (const socket of sockets) socket.destroy();
   });
-  return { url: `http://127.0.0.1:${port}/`, close };
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close,
+    hang: () => { hanging = true; },
+    get requests() { return requests; },
+  };
 }
 
 export function siteFileUrl(file = 'index.html') {
@@ -205,7 +216,7 @@ export async function openPage(browser, url = siteFileUrl()) {
   await page.evaluate((ms) => new Promise((ready, fail) => {
     const deadline = performance.now() + ms;
     const check = () => {
-      if (window.appReady === true) ready();
+      if (window.kmitavka?.ready === true) ready();
       else if (performance.now() > deadline) fail(new Error(`the page was not ready after ${ms} ms`));
       else requestAnimationFrame(check);
     };

@@ -197,7 +197,7 @@ test('the page loads two files, from a static server and from file://: itself an
         if (!request.url().startsWith('data:')) loaded.push(new URL(request.url()).pathname.split('/').pop());
       });
       await page.goto(url);
-      await page.waitForFunction(() => window.appReady === true);
+      await page.waitForFunction(() => window.kmitavka?.ready === true);
       if (url === server.url) {
         assert.deepEqual(loaded.slice(0, 2).sort(), ['', 'kmitavka.js']);
         await page.evaluate(() => navigator.serviceWorker.ready);

@@ -52,8 +52,8 @@ const state = (page) => page.evaluate(() => {
     open,
     active: a === document.body ? 'body' : a.id || a.tagName,
     focusInDialog: topDialog ? topDialog.contains(a) : null,
-    ended: window.appEnded === true,
-    ready: window.appReady === true,
+    ended: window.kmitavka?.ended === true,
+    ready: window.kmitavka?.ready === true,
   };
 });
 
@@ -79,7 +79,7 @@ async function keptPage() {
   const opened = await openPage(browser);
   await opened.page.goto('about:blank');
   await opened.page.goBack();
-  await opened.page.waitForFunction(() => window.appReady === true);
+  await opened.page.waitForFunction(() => window.kmitavka?.ready === true);
   return opened;
 }
 
@@ -130,12 +130,12 @@ test(`${actions} random actions (seed ${seed}): no error, no focus out of a dial
     } catch {
       // The notice's button started the program again: the page is loading.
       await page.waitForLoadState('load');
-      await page.waitForFunction(() => window.appReady === true);
+      await page.waitForFunction(() => window.kmitavka?.ready === true);
       s = await state(page);
       ++restarts;
     }
     if (!s.ready) {
-      await page.waitForFunction(() => window.appReady === true);
+      await page.waitForFunction(() => window.kmitavka?.ready === true);
       ++restarts;
     }
     assert.deepEqual(problems, [], where());
@@ -148,7 +148,7 @@ test(`${actions} random actions (seed ${seed}): no error, no focus out of a dial
   // reports the empty T), and the start values.
   if ((await state(page)).ended) {
     await Promise.all([page.waitForEvent('load'), page.click('#ended-restart')]);
-    await page.waitForFunction(() => window.appReady === true);
+    await page.waitForFunction(() => window.kmitavka?.ready === true);
   }
   await page.focus('#Button4');
   await page.keyboard.press('Enter');

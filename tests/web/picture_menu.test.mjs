@@ -214,7 +214,7 @@ test('Ctrl+P and "Vytisknout…" print; while a dialog is open, or after the end
   await page.evaluate(() => { window.close = () => {}; });
   await press(page, 'Button3');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => window.appEnded === true);
+  await page.waitForFunction(() => window.kmitavka?.ended === true);
   await page.keyboard.press('Control+s');
   await page.keyboard.press('Control+p');
   await page.keyboard.press('Shift+F10');

@@ -1,7 +1,7 @@
 // What a screen reader hears as it happens: the page's polite live region says each change of the
 // picture (a graph drawn, the picture erased, a fault) in the words of the picture's description;
 // a fault's message is the stop box's, in the platform's English.
-import { $ } from './window.js';
+import { $ } from './dom.js';
 
 const region = $('obrazek-hlaseni');
 const faultLanguage = $('messageBox-text').dataset.stopLang;

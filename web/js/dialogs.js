@@ -3,7 +3,8 @@
 // resolves when it closes; the focus goes back to the control that had it when it opened (the
 // field that a wrong input named, "Konec" after its question), after the about window to the
 // window's control that last had it.
-import { $, lastFocusedControl } from './window.js';
+import { $ } from './dom.js';
+import { lastFocusedControl } from './window.js';
 
 const messageBox = $('messageBox');
 const confirmBox = $('confirmBox');

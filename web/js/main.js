@@ -11,14 +11,16 @@
 // dialogs.js (the boxes and the about window), picture.js (the raster on the canvas, the labels'
 // glyphs), announce.js (what a screen reader hears as the picture changes), picture_file.js and
 // picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
-// (the commands, the end, the warm-up), offline.js (the page installed and offline) and this
-// start-up. The build joins them into one classic script after the module, which a page opened
+// (the commands, the end, the warm-up), offline.js (the page installed and offline), dom.js (the
+// elements by id) and this start-up, which also makes the tests' hooks. The build joins them into one classic script after the module, which a page opened
 // from file:// can load.
 /* global KmitavkaModule */
-import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
+import { $ } from './dom.js';
+import { fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import {
-  extendPictureDescription, forgetTextCells, pictureGeometry, setPictureDescription, textCell,
+  extendPictureDescription, forgetTextCells, pictureGeometry, reportTextCells, setPictureDescription,
+  textCell,
 } from './picture.js';
 import { announce } from './announce.js';
 import {
@@ -42,9 +44,22 @@ const view = {
   textCell,
 };
 
+// What the browser tests and the benchmarks read of the page, window.kmitavka: whether the window
+// is ready for input (and since when), whether the program has ended, whether the idle warm-up is
+// done, the fields' whole texts as the commands read them, and where the picture shows label
+// cells (picture.js).
+const testHooks = {
+  ready: false,
+  readyAt: null,
+  ended: false,
+  warmedUp: false,
+  fieldTexts: () => fields.map((_, i) => fieldsView.fieldText(i)),
+  textCells: [],
+};
+window.kmitavka = testHooks;
+reportTextCells(testHooks);
+
 setUpWindow(dialogOpen);
-// For the tests: the fields' whole texts, as the commands read them.
-window.kmitavka.fieldTexts = () => fields.map((_, i) => fieldsView.fieldText(i));
 setUpDialogs();
 setUpPictureMenu();
 menuItem.addEventListener('click', showAbout);
@@ -70,10 +85,9 @@ const fonts = fontsIn.then(() => {
 });
 
 Promise.all([fonts, loading]).then(([, instance]) => {
-  startProgram(instance);
-  window.appReadyAt = performance.now();
-  window.appReady = true;
-  window.dispatchEvent(new Event('kmitavka-ready'));
+  startProgram(instance, testHooks);
+  testHooks.readyAt = performance.now();
+  testHooks.ready = true;
   warmUp(3);
   workOffline();
 });

@@ -14,7 +14,7 @@
 // later (a zoom, another screen), the bitmap follows it and the raster drawn so far is shown again
 // from the top-left corner, unscaled and clipped to the box, the rest of the box in the window's
 // colour, as on the desktop; the next page (or a reload) draws at the new size.
-import { $ } from './window.js';
+import { $ } from './dom.js';
 
 const picture = $('obrazek');
 const designed = { width: picture.width, height: picture.height };
@@ -178,8 +178,8 @@ export function canvasWithRaster() {
 // The labels' glyphs: drawn black on white on a scratch canvas, then cut to whole pixels (no
 // smoothing). Returns the cell's size and one byte per pixel, 1 where the glyphs are.
 //
-// Where the picture shows label cells is listed in window.kmitavka.textCells, for tests that
-// compare the picture outside the labels: one entry per place (x, y) on the raster, as large as
+// Where the picture shows label cells is listed in the tests' hooks (reportTextCells: textCells),
+// for tests that compare the picture outside the labels: one entry per place (x, y) on the raster, as large as
 // every cell drawn there since the picture was last whitened (a shorter label leaves the longer
 // one's end showing), with the last text drawn there. Labels come at a few fixed places, so the
 // list stays short however many graphs are drawn; Mazání empties it.
@@ -187,10 +187,14 @@ let scratch = null;
 let scratchContext = null;
 const cellCache = new Map();
 let scratchFont = '';
-window.kmitavka = { textCells: [] };
+let testHooks = { textCells: [] };
+export function reportTextCells(hooks) {
+  testHooks = hooks;
+  testHooks.textCells = [];
+}
 const listedPlaces = 64;
 function listCell(x, y, width, height, text) {
-  const cells = window.kmitavka.textCells;
+  const cells = testHooks.textCells;
   const same = cells.find((c) => c.x === x && c.y === y);
   if (same) {
     same.width = Math.max(same.width, width);
@@ -201,7 +205,7 @@ function listCell(x, y, width, height, text) {
   if (cells.length === listedPlaces) cells.shift();
   cells.push({ x, y, width, height, text });
 }
-export function forgetTextCells() { window.kmitavka.textCells = []; }
+export function forgetTextCells() { testHooks.textCells = []; }
 export function textCell(text, pixelSize, x, y, listed) {
   const key = `${pixelSize} ${text}`;
   let cell = cellCache.get(key);

@@ -3,7 +3,7 @@
 // far; a picture never drawn is the white raster), and the picture's description, the one the
 // screen reader hears, as its text "Description" in Czech (an iTXt chunk, UTF-8). The file's name
 // and the text's key are the description of the windows' (on the picture's menu, PopupMenu1).
-import { $ } from './window.js';
+import { $ } from './dom.js';
 import { canvasWithRaster, pictureDescription, rasterImage } from './picture.js';
 
 const { fileName, descriptionKey } = $('PopupMenu1').dataset;

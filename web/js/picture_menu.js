@@ -6,7 +6,7 @@
 //
 // The menu keeps the keyboard while it is open: the arrow keys, Home and End move between the
 // items, Enter or Space choose one, Esc and Tab close it; then the focus returns where it was.
-import { $ } from './window.js';
+import { $ } from './dom.js';
 import { dialogOpen, showMessage } from './dialogs.js';
 import { copyPicture, preparePrinting, printPicture, savePicture } from './picture_file.js';
 import { programEnded } from './program.js';

@@ -1,6 +1,7 @@
 // The program: the shared C++ commands (through the binding, kmitavka.js) run on the page's
 // window, the end of the program, and the idle warm-up of the drawing.
-import { $, form1 } from './window.js';
+import { $ } from './dom.js';
+import { form1 } from './window.js';
 import { askClose, closeQuestionOpen, dialogOpen } from './dialogs.js';
 import { paintPicture, pictureGeometry, preparePicture } from './picture.js';
 import { warmUpEncoder } from './picture_file.js';
@@ -8,9 +9,12 @@ import { warmUpEncoder } from './picture_file.js';
 let module = null;
 let ended = false;
 export const programEnded = () => ended;
+// The tests' hooks (main.js): `ended` and `warmedUp`.
+let testHooks = null;
 
-export function startProgram(instance) {
+export function startProgram(instance, hooks) {
   module = instance;
+  testHooks = hooks;
   module._kmv_start();
   paintPicture(module);
 }
@@ -55,7 +59,7 @@ export function requestClose(question) {
     form1.classList.add('ended');
     $('ended').hidden = false;
     $('ended-restart').focus();
-    window.appEnded = true;
+    testHooks.ended = true;
   });
 }
 export function offerRestart() {
@@ -84,7 +88,7 @@ export function warmUp(times) {
       touchRasterMemory();
       warmUpEncoder();
     }
-    window.kmitavka.warmedUp = true;
+    testHooks.warmedUp = true;
     return;
   }
   whenIdle(() => {

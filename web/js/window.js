@@ -1,7 +1,6 @@
 // The main window's controls: the four fields, the tab order, the menu bar and the labels.
+import { $ } from './dom.js';
 import { fieldText, holdLongTexts, selectWhole, setFieldText } from './longtext.js';
-
-export const $ = (id) => document.getElementById(id);
 
 export const form1 = $('Form1');
 export const menuItem = $('Oprogramu1');
