@@ -4,6 +4,9 @@
 #include "core/trace_text.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
 
 namespace core {
 namespace {
@@ -40,6 +43,55 @@ Float80 Integral(Float80 x, Rounding mode)
 {
     unsigned flags = 0;
     return RoundToIntegral(x, mode, flags);
+}
+
+// x / 4, exactly where the quotient is a normal number (the exponent lowered by 2), else rounded.
+Float80 Quarter(Float80 x)
+{
+    if (x.biasedExponent() > 2 && x.biasedExponent() < Float80::kExponentMask &&
+        (x.significand & Float80::kIntegerBit) != 0)
+        return Float80::FromBits(x.negative(), x.biasedExponent() - 2, x.significand);
+    return DivS(x, FromInt64(4));
+}
+
+// Magnitudes that the double evaluations below take: no double overflows or underflows.
+constexpr int kMaxBinade = 900;
+
+bool Moderate(Float80 x)
+{
+    if (IsZero(x))
+        return true;
+    const int e = x.biasedExponent() - Float80::kBias;
+    return x.biasedExponent() != 0 && (x.significand & Float80::kIntegerBit) != 0 &&
+           e > -kMaxBinade && e < kMaxBinade;
+}
+
+// A moderate x as the nearest double, within a relative 2^-53 (ties away from zero).
+double ToDouble(Float80 x)
+{
+    if (IsZero(x))
+        return 0.0;
+    const std::uint64_t top = x.significand >> 11;
+    const std::uint64_t roundBit = (x.significand >> 10) & 1;
+    const auto exponent = static_cast<std::uint64_t>(x.biasedExponent() - Float80::kBias + 1023);
+    std::uint64_t bits = (exponent << 52) + (top & ((std::uint64_t{1} << 52) - 1));
+    bits += roundBit;
+    if (x.negative())
+        bits |= std::uint64_t{1} << 63;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// x rounded up to an integer in [lo, hi]; NaN gives lo.
+std::int64_t ClampedCeiling(double x, std::int64_t lo, std::int64_t hi)
+{
+    if (!(x > static_cast<double>(lo)))
+        return lo;
+    if (!(x < static_cast<double>(hi)))
+        return hi;
+    const auto whole = static_cast<std::int64_t>(x);
+    return std::clamp(static_cast<double>(whole) < x ? whole + 1 : whole, lo, hi);
 }
 
 // x rounded as asked to an integer in [lo, hi] (lo <= hi): clamped; an infinity gives the end on
@@ -128,6 +180,24 @@ GraphTrace::GraphTrace(const TPlotParameters &params, TraceGeometry geometry)
       span_(Sub(params.tmax, params.tmin)), yRange_(Sub(params.ymax, params.ymin)),
       twoFi_(MulS(params.fi, FromInt64(2))), lastSecond_(Trunc(params.tmax)), grid_(columns_, span_)
 {
+    columnsPerSecond_ = DivS(FromInt64(columns_), span_);
+    quarterT_ = Quarter(p_.T);
+    quarterExact_ = quarterT_.biasedExponent() != 0; // a normal quotient is exact
+    if (Integral(twoFi_, Rounding::TowardZero) == twoFi_ &&
+        Abs(twoFi_) < FromInt64(std::int64_t{1} << 62)) {
+        twoFiWhole_ = true;
+        twoFiWhole2_ = Trunc(twoFi_);
+    }
+    rowOfA_ = RowOf(p_.a);
+    rowOfMinusA_ = RowOf(Negate(p_.a));
+    rowOfZero_ = RowOf(Float80{});
+    if (quarterExact_ && Moderate(twoFi_) && Moderate(quarterT_) && Moderate(columnsPerSecond_)) {
+        twoFiDouble_ = ToDouble(twoFi_);
+        columnsPerQuarter_ = ToDouble(quarterT_) * ToDouble(columnsPerSecond_);
+        mPerHalfColumn_ = 0.5 / columnsPerQuarter_;
+        fastColumns_ = columnsPerQuarter_ > 0x1p-900 && columnsPerQuarter_ < 0x1p900;
+    }
+
     // The m of the points in [0, tmax]: from the first integer not below 2 fi (t(m) >= 0 exactly
     // when m >= 2 fi) to the last whose time is not after tmax, within |m| <= kMaxM.
     const Float80 first = Integral(twoFi_, Rounding::Up);
@@ -210,49 +280,112 @@ TracePoint GraphTrace::ValueAtTime(Float80 t, int column) const
 
 Float80 GraphTrace::TimeOfM(std::int64_t m) const
 {
-    return DivS(MulS(p_.T, SubS(FromInt64(m), twoFi_)), FromInt64(4));
+    // m - 2 fi rounded once: an exact integer difference where 2 fi is whole.
+    Float80 d;
+    if (twoFiWhole_) {
+        const Int128 difference = Int128{m} - twoFiWhole2_;
+        unsigned flags = 0;
+        d = difference >= INT64_MIN && difference <= INT64_MAX
+                ? FromInt64(static_cast<std::int64_t>(difference))
+                : FromInt128(difference, flags);
+    } else {
+        d = SubS(FromInt64(m), twoFi_);
+    }
+    return quarterExact_ ? MulS(d, quarterT_) : Quarter(MulS(p_.T, d));
 }
 
 int GraphTrace::ColumnOfTime(Float80 t) const
 {
-    const Float80 q = MulS(DivS(t, span_), FromInt64(columns_));
     return geometry_.axisColumn +
-           static_cast<int>(ClampedInteger(q, Rounding::NearestEven, 0, columns_));
+           static_cast<int>(
+               ClampedInteger(MulS(t, columnsPerSecond_), Rounding::NearestEven, 0, columns_));
 }
 
 int GraphTrace::ColumnOf(Float80 t) const { return ColumnOfTime(t); }
 
 int GraphTrace::ColumnNearestX(int x) const { return std::clamp(x, firstColumn(), lastColumn()); }
 
+// The column of m is ColumnOfTime(TimeOfM(m)): Round(q) for q = ((m - 2 fi) * (T / 4)) * c, with
+// c = columnsPerSecond_, each step rounded once in the 80-bit format (a relative 2^-64 each).
+// The double evaluation qd = (double(m) - double(2 fi)) * (double(T / 4) * double(c)) rounds
+// m and 2 fi (absolute errors up to 2^-53 (|m| + |2 fi|)), then the difference, T / 4, c and two
+// products (a relative 2^-53 each), so
+//   |qd - q| <= ((|m| + |2 fi|) * |(T / 4) c| + |q|) * 5.3 * 2^-53.
+// The bound used is 8 * 2^-53 times that sum computed from the double values, which covers their
+// own rounding and contracted (fused) operations, which only err less. Where qd lies farther than
+// the bound from every halfway point between two integers, q rounds to the same integer.
+int GraphTrace::ColumnOfM(std::int64_t m) const
+{
+    if (fastColumns_) {
+        const double md = static_cast<double>(m);
+        const double q = (md - twoFiDouble_) * columnsPerQuarter_;
+        const double bound =
+            ((std::fabs(md) + std::fabs(twoFiDouble_)) * columnsPerQuarter_ + std::fabs(q)) *
+            (8 * 0x1p-53);
+        if (q - bound > columns_ + 0.5)
+            return lastColumn();
+        if (q + bound < -0.5)
+            return firstColumn();
+        if (std::fabs(q) < 0x1p40) {
+            constexpr double kShift = 0x1.8p52; // adding it leaves no fraction bits
+            const double nearest = (q + kShift) - kShift;
+            if (0.5 - std::fabs(q - nearest) > bound)
+                return geometry_.axisColumn + std::clamp(static_cast<int>(nearest), 0, columns_);
+        }
+    }
+    return ColumnOfTime(TimeOfM(m));
+}
+
 std::optional<std::int64_t> GraphTrace::FirstMFromColumn(int column) const
 {
     if (!hasExtremes_ || column > lastColumn())
         return std::nullopt;
-    // The estimate: m at the column's left edge, t = (column - axis - 1/2) * span / columns.
-    const Float80 edge = DivS(
-        MulS(FromInt64(2 * static_cast<std::int64_t>(column - geometry_.axisColumn) - 1), span_),
-        FromInt64(2 * static_cast<std::int64_t>(columns_)));
-    const Float80 m = AddS(DivS(MulS(FromInt64(4), edge), p_.T), twoFi_);
-    return SmallestWith(mLow_, mHigh_, ClampedInteger(m, Rounding::Up, mLow_, mHigh_),
-                        [&](std::int64_t k) { return ColumnOfTime(TimeOfM(k)) >= column; });
+    if (column <= firstColumn())
+        return mLow_;
+    // The estimate: m at the column's left edge, t = (column - axis - 1/2) / columnsPerSecond_.
+    const std::int64_t halfColumns =
+        2 * static_cast<std::int64_t>(column - geometry_.axisColumn) - 1;
+    std::int64_t estimate = 0;
+    if (fastColumns_) {
+        estimate = ClampedCeiling(static_cast<double>(halfColumns) * mPerHalfColumn_ + twoFiDouble_,
+                                  mLow_, mHigh_);
+    } else {
+        const Float80 edge =
+            DivS(MulS(FromInt64(halfColumns), span_), FromInt64(2 * std::int64_t{columns_}));
+        const Float80 m = AddS(DivS(MulS(FromInt64(4), edge), p_.T), twoFi_);
+        estimate = ClampedInteger(m, Rounding::Up, mLow_, mHigh_);
+    }
+    return SmallestWith(mLow_, mHigh_, estimate,
+                        [&](std::int64_t k) { return ColumnOfM(k) >= column; });
 }
 
-TracePoint GraphTrace::PointOfM(std::int64_t m) const
+TracePoint GraphTrace::PointOfM(std::int64_t m, int column) const
 {
     TracePoint point;
     point.kinds = KindOfM(m);
     point.t = TimeOfM(m);
-    point.column = ColumnOfTime(point.t);
-    point.y = point.kinds == point_kind::Maximum   ? p_.a
-              : point.kinds == point_kind::Minimum ? Negate(p_.a)
-                                                   : Float80{};
-    point.row = RowOf(point.y);
+    point.column = column;
+    if (point.kinds == point_kind::Maximum) {
+        point.y = p_.a;
+        point.row = rowOfA_;
+    } else if (point.kinds == point_kind::Minimum) {
+        point.y = Negate(p_.a);
+        point.row = rowOfMinusA_;
+    } else {
+        point.row = rowOfZero_;
+    }
     return point;
 }
 
 ColumnPoints GraphTrace::PointsInColumn(int column) const
 {
     column = std::clamp(column, firstColumn(), lastColumn());
+    return PointsOfColumn(column, FirstMFromColumn(column), std::nullopt);
+}
+
+ColumnPoints GraphTrace::PointsOfColumn(int column, std::optional<std::int64_t> first,
+                                        std::optional<std::int64_t> beyond) const
+{
     ColumnPoints out;
     // Points at the same t are one: the start or the end takes the kind and the exact value of an
     // extreme or crossing there; of two extremes or crossings the first counts.
@@ -280,18 +413,17 @@ ColumnPoints GraphTrace::PointsInColumn(int column) const
         start.kinds = point_kind::Start;
         add(start);
     }
-    if (const std::optional<std::int64_t> first = FirstMFromColumn(column)) {
+    if (first) {
         bool crossing = false;
         for (std::int64_t m = *first; m <= mHigh_ && m < *first + 4; ++m) {
-            const TracePoint point = PointOfM(m);
-            if (point.column != column)
+            if (beyond ? m >= *beyond : ColumnOfM(m) != column)
                 break;
-            if (point.kinds == point_kind::Crossing) {
+            if (KindOfM(m) == point_kind::Crossing) {
                 if (crossing)
                     continue; // the first crossing of the column only
                 crossing = true;
             }
-            add(point);
+            add(PointOfM(m, column));
         }
     }
     if (column == lastColumn()) {
@@ -302,7 +434,7 @@ ColumnPoints GraphTrace::PointsInColumn(int column) const
         // start's always is: it is the column's first).
         if (hasExtremes_ && TimeOfM(mHigh_) == p_.tmax &&
             !(out.count > 0 && out.points[out.count - 1].t == p_.tmax)) {
-            const TracePoint last = PointOfM(mHigh_);
+            const TracePoint last = PointOfM(mHigh_, column);
             end.kinds |= last.kinds;
             end.y = last.y;
             end.row = last.row;
@@ -448,7 +580,7 @@ std::optional<TracePoint> GraphTrace::NextPointOfInterest(Float80 t) const
             return point;
     // The next column that holds one: that of the first m after this column, or the end's.
     const std::optional<std::int64_t> m = FirstMFromColumn(column + 1);
-    const int next = m ? ColumnOfTime(TimeOfM(*m)) : lastColumn();
+    const int next = m ? ColumnOfM(*m) : lastColumn();
     for (const TracePoint &point : PointsInColumn(next))
         if (point.t > t)
             return point;
@@ -471,9 +603,9 @@ std::optional<TracePoint> GraphTrace::PreviousPointOfInterest(Float80 t) const
     if (hasExtremes_) {
         const std::optional<std::int64_t> m = FirstMFromColumn(column);
         if (!m)
-            previous = ColumnOfTime(TimeOfM(mHigh_));
+            previous = ColumnOfM(mHigh_);
         else if (*m > mLow_)
-            previous = ColumnOfTime(TimeOfM(*m - 1));
+            previous = ColumnOfM(*m - 1);
     }
     const ColumnPoints before = PointsInColumn(std::min(previous, column));
     for (const TracePoint *point = before.end(); point != before.begin();)
@@ -485,13 +617,21 @@ std::optional<TracePoint> GraphTrace::PreviousPointOfInterest(Float80 t) const
 std::vector<TracePoint> GraphTrace::PointsOfInterest() const
 {
     std::vector<TracePoint> points;
-    for (int column = firstColumn();;) {
-        for (const TracePoint &point : PointsInColumn(column))
+    int column = firstColumn();
+    std::optional<std::int64_t> first = FirstMFromColumn(column);
+    if (first)
+        points.reserve(static_cast<std::size_t>(
+            std::min<std::int64_t>(mHigh_ - *first + 3, 3 * std::int64_t{columns_ + 1} + 2)));
+    for (;;) {
+        // The first m of the next column that holds one bounds this column's.
+        const std::optional<std::int64_t> next =
+            column == lastColumn() ? std::nullopt : FirstMFromColumn(column + 1);
+        for (const TracePoint &point : PointsOfColumn(column, first, next.value_or(mHigh_ + 1)))
             points.push_back(point);
         if (column == lastColumn())
             return points;
-        const std::optional<std::int64_t> m = FirstMFromColumn(column + 1);
-        column = m ? ColumnOfTime(TimeOfM(*m)) : lastColumn();
+        column = next ? ColumnOfM(*next) : lastColumn();
+        first = next;
     }
 }
 

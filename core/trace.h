@@ -14,21 +14,24 @@
 //   m = 4 t / T + 2 fi
 // they are the points where m is an integer: an even m is a zero crossing (y = 0), m = 1 mod 4 a
 // maximum (y = a), m = 3 mod 4 a minimum (y = -a), and their time is
-//   t(m) = T * (m - 2 fi) / 4.
+//   t(m) = (m - 2 fi) * (T / 4).
 // That is t = T (k + 1/2 - fi) / 2 for the extremes (m = 2k + 1) and t = T (k - fi) / 2 for the
-// crossings (m = 2k). It is computed in this order because m and 2 fi are exact in the 80-bit
-// format (m is an integer below 2^63, doubling is exact), so m - 2 fi is rounded once, without
-// cancellation, and the product with T once more; the division by 4 is exact. So t(m) lies
-// within about two units in the last place (a relative 2^-63) of the exact time, whatever T, fi
-// and m are, and it never decreases as m grows. Computing it from om and phase instead would
-// carry the rounding of pi and of 2 pi / T into every point, multiplied by m.
+// crossings (m = 2k). It is computed so because m, 2 fi and T / 4 are exact in the 80-bit format
+// (m is an integer below 2^63, doubling and quartering are exact), so m - 2 fi is rounded once,
+// without cancellation, and the product once more. So t(m) lies within about two units in the
+// last place (a relative 2^-63) of the exact time, whatever T, fi and m are, and it never
+// decreases as m grows. Computing it from om and phase instead would carry the rounding of pi and
+// of 2 pi / T into every point, multiplied by m. (Only for T below 2^-16380, whose quarter is
+// denormal, is it T * (m - 2 fi) rounded and then divided by 4.)
 //
 // Only points whose sine argument 2 pi/T t + fi pi is below 2^63 in magnitude count: beyond it the
 // drawing takes the sine as 0 and draws the curve flat on the axis. So |m| < 2^64 / pi, and m is
 // always a 64-bit integer.
 //
-// Each point of interest belongs to the column nearest its t: column axis + Round(t / span *
-// (W - 1 - axis)). Where a column holds many of them (T much smaller than a column), the trace
+// Each point of interest belongs to the column nearest its t: column axis + Round(t * c), with
+// c = (W - 1 - axis) / span in the 80-bit format (a double-precision evaluation with a proven
+// error bound decides it where it can, and gives the same column). Where a column holds many of
+// them (T much smaller than a column), the trace
 // gives only the first maximum, the first minimum and the first zero crossing of the column (in
 // the order of t), so that a column has at most three, besides the start or the end; points that
 // fall on the same t (the 80-bit time cannot tell them apart) count as one, the first. They are
@@ -181,12 +184,17 @@ private:
     int RowOf(Float80 y) const;
     TracePoint ValueAtTime(Float80 t, int column) const;
 
-    // Points of interest by their m (see above): its time, its column, the first m of a column or
-    // a later one (nothing when none), and the point.
+    // Points of interest by their m (see above): its time, the column of a time and of a point,
+    // the first m of a column or a later one (nothing when none), and the point.
     Float80 TimeOfM(std::int64_t m) const;
     int ColumnOfTime(Float80 t) const;
+    int ColumnOfM(std::int64_t m) const;
     std::optional<std::int64_t> FirstMFromColumn(int column) const;
-    TracePoint PointOfM(std::int64_t m) const;
+    TracePoint PointOfM(std::int64_t m, int column) const;
+    // The points of a column whose first m is `first`; the m before `beyond` (when known) all lie
+    // in the column or a later one.
+    ColumnPoints PointsOfColumn(int column, std::optional<std::int64_t> first,
+                                std::optional<std::int64_t> beyond) const;
     // The first k in [1, lastSecond_] whose grid column is at least `column` (nothing when
     // none), and the point of second k on its grid line.
     std::optional<std::int64_t> FirstSecondFromColumn(int column) const;
@@ -198,9 +206,20 @@ private:
     TraceGeometry geometry_;
     int columns_ = 1; // W - 1 - axis
     Float80 span_{}, yRange_{}, twoFi_{};
+    Float80 columnsPerSecond_{}; // (W - 1 - axis) / span: a time's column is Round(t * this)
+    Float80 quarterT_{};         // T / 4
+    bool quarterExact_ = false;  // whether T / 4 is exact, so that t(m) = (m - 2 fi) * (T / 4)
+    bool twoFiWhole_ = false;    // whether 2 fi is a whole number below 2^62, twoFiWhole2_
+    std::int64_t twoFiWhole2_ = 0;
     bool hasExtremes_ = false; // whether [mLow_, mHigh_] holds any m
     std::int64_t mLow_ = 0, mHigh_ = -1;
     std::int64_t lastSecond_ = 0;
+    int rowOfA_ = 0, rowOfMinusA_ = 0, rowOfZero_ = 0;
+    // The column of m in double precision, decided where its error bound allows (see
+    // ColumnOfM), and the estimate of the first m of a column.
+    bool fastColumns_ = false;
+    double twoFiDouble_ = 0, columnsPerQuarter_ = 0; // 2 fi, (T / 4) * columnsPerSecond_
+    double mPerHalfColumn_ = 0;                      // 2 span / (T columns)
     GridPosition grid_;
 };
 

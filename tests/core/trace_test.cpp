@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -281,6 +285,68 @@ TEST(GraphTrace, TmaxTwoTo63MinusOneAgainstExactValues)
     EXPECT_LE(core::Int128{core::Trunc(last->t)}, 3 * (core::Int128{kMaxM} - 2) / 4);
     const std::vector<TracePoint> all = trace.PointsOfInterest();
     EXPECT_EQ(all.size(), 1 + 2 + 288u * 3 + 1);
+}
+
+// Over inputs of every size: each point of interest lies in the column nearest its t as the
+// 80-bit format computes it (the double-precision shortcut that finds the columns' points decides
+// only where it is provably the same), in the order of t, at most three a column besides the
+// start and the end, with the value of its kind.
+TEST(GraphTrace, PointsLieInTheirColumnsForInputsOfEverySize)
+{
+    std::mt19937_64 random(20261217);
+    const auto logUniform = [&](double low, double high) {
+        return std::exp(
+            std::uniform_real_distribution<double>(std::log(low), std::log(high))(random));
+    };
+    const auto text = [](double v) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", v);
+        return std::string(buffer);
+    };
+    for (int n = 0; n < 300; ++n) {
+        const std::string a = text(logUniform(1, 1e6));
+        const std::string T = text(logUniform(1e-12, 1e6));
+        const std::string fi =
+            n % 3 == 0 ? text(std::round(logUniform(1, 1e6)) / 2 * (n % 2 == 0 ? 1 : -1))
+                       : text(std::uniform_real_distribution<double>(-50, 50)(random));
+        const std::string tmax = text(logUniform(1e-3, 9e18));
+        SCOPED_TRACE("a=" + a + " T=" + T + " fi=" + fi + " tmax=" + tmax);
+        const GraphTrace trace = Trace(a, T, fi, tmax);
+        const std::vector<TracePoint> all = trace.PointsOfInterest();
+        ASSERT_LE(all.size(), 605u * 3 + 2);
+        std::map<int, int> perColumn;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const TracePoint &p = all[i];
+            ASSERT_EQ(p.column, trace.ColumnOf(p.t)) << Describe(p);
+            if (i > 0) {
+                ASSERT_LT(all[i - 1].t, p.t);
+            }
+            if ((p.kinds & (kind::Start | kind::End)) == 0)
+                ++perColumn[p.column];
+            if (p.kinds & kind::Maximum) {
+                EXPECT_TRUE(SameBits(p.y, trace.params().a));
+            }
+            if (p.kinds & kind::Minimum) {
+                EXPECT_TRUE(SameBits(p.y, Negate(trace.params().a)));
+            }
+            if (p.kinds & kind::Crossing) {
+                EXPECT_TRUE(IsZero(p.y));
+            }
+        }
+        for (const auto &[column, count] : perColumn)
+            EXPECT_LE(count, 3) << "column " << column;
+        // A column's points, asked for alone, are the same.
+        for (const int column : {20, 21, 322, 624}) {
+            std::vector<TracePoint> inList;
+            for (const TracePoint &p : all)
+                if (p.column == column)
+                    inList.push_back(p);
+            const std::vector<TracePoint> alone = Points(trace.PointsInColumn(column));
+            ASSERT_EQ(alone.size(), inList.size()) << "column " << column;
+            for (std::size_t i = 0; i < alone.size(); ++i)
+                EXPECT_TRUE(SameBits(alone[i].t, inList[i].t) && alone[i].kinds == inList[i].kinds);
+        }
+    }
 }
 
 TEST(GraphTrace, ColumnsAreTheDrawnCurve)
