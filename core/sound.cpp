@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace core {
 namespace {
@@ -43,6 +44,20 @@ std::int32_t Sine(std::uint32_t phase)
     const std::int32_t here = sound_tables::kSine[index];
     const std::int32_t next = sound_tables::kSine[index + 1];
     return here + (((next - here) * fraction) >> 16);
+}
+
+inline std::uint32_t Increment(int pitchPosition)
+{
+    // 2 octaves across the range: 2^(2 * position / 65536), the whole octaves as a shift, the
+    // rest from the table.
+    const auto octaves = static_cast<std::uint32_t>(std::clamp(pitchPosition, 0, 65536)) * 2;
+    const std::uint32_t whole = octaves >> 16;
+    const std::uint32_t fraction = octaves & 0xFFFF;
+    const std::uint32_t index = fraction >> 8;
+    const std::uint64_t here = sound_tables::kExp2[index];
+    const std::uint64_t next = sound_tables::kExp2[index + 1];
+    const std::uint64_t power = here + (((next - here) * (fraction & 0xFF)) >> 8); // 2^30 .. 2^31
+    return static_cast<std::uint32_t>(((kIncrement220 * power) >> 30) << whole);
 }
 
 // The gains of the left and the right channel at a place from 0 (left) to 65536 (right):
@@ -93,19 +108,29 @@ std::int32_t ToneEnvelope(std::int32_t below, Noise &noise)
         ((std::int64_t{kUnit - below} * kUnit) + std::int64_t{below} * shaken) >> 15);
 }
 
-// The channels being mixed, in 32 bits.
+// The channels being mixed, straight into the samples: the layers' levels add up to less than
+// full scale, so their sum never clips (each addition saturates all the same).
 class Mix {
 public:
-    explicit Mix(std::size_t frames) : left_(frames, 0), right_(frames, 0) {}
+    explicit Mix(std::size_t frames) { sound_.samples.assign(2 * frames, 0); }
 
-    std::size_t frames() const { return left_.size(); }
+    std::size_t frames() const { return sound_.frames(); }
 
     void Add(std::size_t frame, std::int32_t value, Pan pan)
     {
-        if (frame >= left_.size())
+        if (frame >= frames())
             return;
-        left_[frame] += (value * pan.left) >> 15;
-        right_[frame] += (value * pan.right) >> 15;
+        std::int16_t *out = sound_.samples.data() + 2 * frame;
+        out[0] = Saturated(out[0] + ((value * pan.left) >> 15));
+        out[1] = Saturated(out[1] + ((value * pan.right) >> 15));
+    }
+
+    // The first layer's value (the samples are still 0).
+    void Put(std::size_t frame, std::int32_t value, Pan pan)
+    {
+        std::int16_t *out = sound_.samples.data() + 2 * frame;
+        out[0] = static_cast<std::int16_t>((value * pan.left) >> 15);
+        out[1] = static_cast<std::int16_t>((value * pan.right) >> 15);
     }
 
     // A burst at `start`: `frames` frames of a sine of the increment, under a rise to full in
@@ -125,20 +150,15 @@ public:
         }
     }
 
-    SoundBuffer Samples() const
-    {
-        SoundBuffer sound;
-        sound.samples.reserve(2 * left_.size());
-        for (std::size_t i = 0; i < left_.size(); ++i) {
-            sound.samples.push_back(static_cast<std::int16_t>(std::clamp(left_[i], -32768, 32767)));
-            sound.samples.push_back(
-                static_cast<std::int16_t>(std::clamp(right_[i], -32768, 32767)));
-        }
-        return sound;
-    }
+    SoundBuffer Samples() && { return std::move(sound_); }
 
 private:
-    std::vector<std::int32_t> left_, right_;
+    static std::int16_t Saturated(std::int32_t v)
+    {
+        return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+    }
+
+    SoundBuffer sound_;
 };
 
 // The fade at the start and the end of a tone of `frames` frames.
@@ -180,7 +200,7 @@ void AddTicks(const GraphTrace &trace, Mix &mix)
 
 void AddChime(const GraphTrace &trace, const TracePoint &point, std::int64_t frame, Mix &mix)
 {
-    const std::uint32_t increment = 2 * sound::PhaseIncrement(sound::PitchPosition(trace, point.y));
+    const std::uint32_t increment = 2 * Increment(sound::PitchPosition(trace, point.y));
     mix.Burst(frame, kChimeFrames, kChimeRise, increment, kChimeLevel,
               PanAt(PlaceOf(trace, point.t)));
 }
@@ -212,34 +232,52 @@ void AddChimes(const GraphTrace &trace, Mix &mix)
 
 void AddGraphTone(const GraphTrace &trace, Mix &mix)
 {
-    // The pitch of each column from the axis to the right column, interpolated between them.
+    // The pitch of each column from the axis to the right column, interpolated between them:
+    // frame f lies between column j = floor(f * columns / kLast) and the next, at the weight
+    // f * columns - j * kLast (of kLast), both kept up frame by frame.
     const int first = trace.firstColumn();
     const int columns = trace.lastColumn() - first;
-    std::vector<std::int32_t> pitch(static_cast<std::size_t>(columns) + 1);
+    std::vector<std::int64_t> pitch(static_cast<std::size_t>(columns) + 2);
     for (int j = 0; j <= columns; ++j)
         pitch[static_cast<std::size_t>(j)] =
             sound::PitchPosition(trace, trace.ColumnValue(first + j).y);
+    pitch[static_cast<std::size_t>(columns) + 1] = pitch[static_cast<std::size_t>(columns)];
 
     constexpr std::int64_t kLast = kGraphFrames - 1;
+    // 2^40 / kLast, rounded up: weight * difference * kReciprocal >> 40 is the interpolation.
+    constexpr std::int64_t kReciprocal = ((std::int64_t{1} << 40) + kLast - 1) / kLast;
+    // The pan changes by less than a thousandth within this many frames, and the pitch by less
+    // than a cent within these (kGraphFrames is a multiple of both).
+    constexpr std::int64_t kPanBlock = 32;
+    constexpr std::int64_t kPitchBlock = 8;
+    static_assert(kGraphFrames % kPanBlock == 0 && kPanBlock % kPitchBlock == 0);
     Noise noise;
     std::int32_t below = pitch[0] < 32768 ? kUnit : 0;
     std::uint32_t phase = 0;
-    for (std::int64_t f = 0; f < kGraphFrames; ++f) {
-        const std::int64_t scaled = f * columns;
-        const std::int64_t j = scaled / kLast;
-        const std::int64_t weight = scaled - j * kLast;
-        std::int64_t position = pitch[static_cast<std::size_t>(j)];
-        if (j < columns)
-            position += (pitch[static_cast<std::size_t>(j) + 1] - position) * weight / kLast;
+    std::size_t j = 0;
+    std::int64_t weight = 0;
+    Pan pan;
+    for (std::int64_t block = 0; block < kGraphFrames; block += kPitchBlock) {
+        if (block % kPanBlock == 0)
+            pan = PanAt(block * 65536 / kLast);
+        const std::int64_t here = pitch[j];
+        const std::int64_t position = here + (((pitch[j + 1] - here) * weight * kReciprocal) >> 40);
+        weight += columns * kPitchBlock;
+        while (weight >= kLast) {
+            weight -= kLast;
+            ++j;
+        }
+        const std::uint32_t increment = Increment(static_cast<int>(position));
         const std::int32_t target = position < 32768 ? kUnit : 0;
-        below = below < target ? std::min(target, below + kBelowStep)
-                               : std::max(target, below - kBelowStep);
-        const std::int32_t envelope = ToneEnvelope(below, noise);
-        const std::int32_t fade = Fade(f, kGraphFrames, kGraphFade);
-        const std::int32_t value =
-            (((((Sine(phase) * envelope) >> 15) * kToneLevel) >> 15) * fade) >> 15;
-        mix.Add(static_cast<std::size_t>(f), value, PanAt(f * 65536 / kLast));
-        phase += sound::PhaseIncrement(static_cast<int>(position));
+        for (std::int64_t f = block; f < block + kPitchBlock; ++f, phase += increment) {
+            below = below < target ? std::min(target, below + kBelowStep)
+                                   : std::max(target, below - kBelowStep);
+            const std::int32_t envelope = below == 0 ? kUnit : ToneEnvelope(below, noise);
+            const std::int32_t fade = Fade(f, kGraphFrames, kGraphFade);
+            const std::int32_t value =
+                (((((Sine(phase) * envelope) >> 15) * kToneLevel) >> 15) * fade) >> 15;
+            mix.Put(static_cast<std::size_t>(f), value, pan);
+        }
     }
 }
 
@@ -269,19 +307,7 @@ int PitchPosition(const GraphTrace &trace, Float80 y)
     return static_cast<int>(std::clamp<std::int64_t>(position, 0, 65536));
 }
 
-std::uint32_t PhaseIncrement(int pitchPosition)
-{
-    // 2 octaves across the range: 2^(2 * position / 65536), the whole octaves as a shift, the
-    // rest from the table.
-    const auto octaves = static_cast<std::uint32_t>(std::clamp(pitchPosition, 0, 65536)) * 2;
-    const std::uint32_t whole = octaves >> 16;
-    const std::uint32_t fraction = octaves & 0xFFFF;
-    const std::uint32_t index = fraction >> 8;
-    const std::uint64_t here = sound_tables::kExp2[index];
-    const std::uint64_t next = sound_tables::kExp2[index + 1];
-    const std::uint64_t power = here + (((next - here) * (fraction & 0xFF)) >> 8); // 2^30 .. 2^31
-    return static_cast<std::uint32_t>(((kIncrement220 * power) >> 30) << whole);
-}
+std::uint32_t PhaseIncrement(int pitchPosition) { return Increment(pitchPosition); }
 
 } // namespace sound
 
@@ -294,20 +320,20 @@ SoundBuffer GraphSound(const GraphTrace &trace, unsigned layers)
         AddTicks(trace, mix);
     if ((layers & sound::kChimes) != 0)
         AddChimes(trace, mix);
-    return mix.Samples();
+    return std::move(mix).Samples();
 }
 
 SoundBuffer PointSound(const GraphTrace &trace, const TracePoint &point)
 {
     Mix mix(static_cast<std::size_t>(sound::kPointFrames));
     const int position = sound::PitchPosition(trace, point.y);
-    const std::uint32_t increment = sound::PhaseIncrement(position);
+    const std::uint32_t increment = Increment(position);
     const Pan pan = PanAt(PlaceOf(trace, point.t));
     const std::int32_t below = position < 32768 ? kUnit : 0;
     Noise noise;
     std::uint32_t phase = 0;
     for (int f = 0; f < sound::kPointFrames; ++f, phase += increment) {
-        const std::int32_t envelope = ToneEnvelope(below, noise);
+        const std::int32_t envelope = below == 0 ? kUnit : ToneEnvelope(below, noise);
         const std::int32_t fade = Fade(f, sound::kPointFrames, kPointFade);
         const std::int32_t value =
             (((((Sine(phase) * envelope) >> 15) * kToneLevel) >> 15) * fade) >> 15;
@@ -315,7 +341,7 @@ SoundBuffer PointSound(const GraphTrace &trace, const TracePoint &point)
     }
     if (point.kinds != 0)
         AddChime(trace, point, 0, mix);
-    return mix.Samples();
+    return std::move(mix).Samples();
 }
 
 std::uint64_t SoundChecksum(const SoundBuffer &sound)

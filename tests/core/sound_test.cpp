@@ -124,12 +124,12 @@ TEST(GraphSound, ChecksumsAreTheSameEverywhere)
         std::uint64_t checksum;
     };
     const Case cases[] = {
-        {"start values", core::GraphSound(start), 0xcb1af6d417d51071},
-        {"start values, tone", core::GraphSound(start, sound::kTone), 0x72ec1a34e8d7aabe},
-        {"T 0.001", core::GraphSound(Trace("2.5", "0.001", "0", "5")), 0x422e74a8991d35c7},
-        {"tmax 100, fi 0.25", core::GraphSound(Trace("4", "7", "0.25", "100")), 0xaf3920bca4816c87},
+        {"start values", core::GraphSound(start), 0x13b9852f4832cebb},
+        {"start values, tone", core::GraphSound(start, sound::kTone), 0x5f9483e792f3a29d},
+        {"T 0.001", core::GraphSound(Trace("2.5", "0.001", "0", "5")), 0xa3242b600827623f},
+        {"tmax 100, fi 0.25", core::GraphSound(Trace("4", "7", "0.25", "100")), 0x91c4248c0bd567b3},
         {"tmax 2^63 - 1", core::GraphSound(Trace("2.5", "3", "1", "9223372036854775807")),
-         0x08a6c453af8f850a},
+         0x05d25398e4829cfa},
         {"the maximum", core::PointSound(start, start.PointsOfInterest()[3]), 0x0f4081e5256556de},
         {"the minimum", core::PointSound(start, start.PointsOfInterest()[1]), 0x8eaf9e56559ebc4e},
         {"column 100", core::PointSound(start, start.AtColumn(100)), 0x7e092012ca188b5d},
