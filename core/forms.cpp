@@ -205,6 +205,16 @@ const PictureFileDescription PictureFile = {
     .descriptionKey = "Description",
 };
 
+const TraceDescription TracePointWords = {
+    .point = "Graf %1 (%2): t = %3 s, y = %4 j",
+    .kindSeparator = ", ",
+    .start = "začátek",
+    .end = "konec",
+    .maximum = "maximum",
+    .minimum = "minimum",
+    .crossing = "průchod nulou",
+};
+
 const NoticeDescription NoScriptNotice = {
     .name = "noScript",
     .text = "Kmitavka potřebuje JavaScript. Povolte ho v nastavení prohlížeče a načtěte stránku "

@@ -155,6 +155,20 @@ struct PictureFileDescription {
 };
 extern const PictureFileDescription PictureFile;
 
+// Tracing a graph: the text of a point of the trace (see core/trace_text.h). In `point`, %1 is
+// the graph's number in the picture, %2 its colour's name, %3 the point's t and %4 its y; each
+// of the point's kinds follows after `kindSeparator`, the start or the end first.
+struct TraceDescription {
+    std::string_view point;
+    std::string_view kindSeparator;
+    std::string_view start;    // t = 0
+    std::string_view end;      // t = tmax
+    std::string_view maximum;  // y = a
+    std::string_view minimum;  // y = -a
+    std::string_view crossing; // y = 0
+};
+extern const TraceDescription TracePointWords;
+
 // The page's title and the application's on the page, where no executable names it.
 inline constexpr std::string_view ApplicationName = "Kmitavka";
 
