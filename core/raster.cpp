@@ -258,6 +258,8 @@ int Raster::Width() const { return hasRaster() ? width_ : geometry_().width; }
 
 int Raster::Height() const { return hasRaster() ? height_ : geometry_().height; }
 
+double Raster::Scale() const { return hasRaster() ? scale_ : geometry_().scale; }
+
 void Raster::ensureRaster()
 {
     if (hasRaster())
@@ -266,6 +268,7 @@ void Raster::ensureRaster()
     width_ = std::max(g.width, 0);
     height_ = std::max(g.height, 0);
     dpi_ = g.dpi;
+    scale_ = g.scale;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                    PixelOf(colors::White));
 }

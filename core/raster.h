@@ -46,9 +46,10 @@ constexpr Color ColorOf(Pixel pixel)
 
 // What the raster is created from, asked for when the first operation needs the raster.
 struct RasterGeometry {
-    int width = 0;     // W, in device pixels
-    int height = 0;    // H, in device pixels
-    double dpi = 96.0; // device pixels per inch, for font sizes given in points
+    int width = 0;      // W, in device pixels
+    int height = 0;     // H, in device pixels
+    double dpi = 96.0;  // device pixels per inch, for font sizes given in points
+    double scale = 1.0; // device pixels per layout pixel (Canvas::Scale)
 };
 
 // One TextOut, as the raster hands it to the front end.
@@ -80,6 +81,7 @@ public:
 
     int Width() const override;
     int Height() const override;
+    double Scale() const override;
     void Show() override;
     void Hide() override;
     void SetPenColor(Color color) override;
@@ -119,6 +121,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     double dpi_ = 96.0;
+    double scale_ = 1.0;
     bool visible_ = true;
     Pixel pen_ = PixelOf(colors::Black);
     PenStyle penStyle_ = PenStyle::Solid;

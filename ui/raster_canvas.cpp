@@ -95,7 +95,7 @@ PictureControl::PictureControl(QWidget *parent)
           [this] {
               const qreal ratio = devicePixelRatioF();
               return core::RasterGeometry{qRound(width() * ratio), qRound(height() * ratio),
-                                          logicalDpiY() * ratio};
+                                          logicalDpiY() * ratio, ratio};
           },
           QApplication::palette().color(QPalette::WindowText))
 {

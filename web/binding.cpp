@@ -68,13 +68,14 @@ EM_JS(void, view_request_close, (const char *question), {
 EM_JS(void, view_set_picture_description, (const char *opening, const char *graphs), {
     Module['view'].setPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
 });
-// The picture's raster as the page would create it now: the canvas's size in device pixels and
-// the device pixels per inch.
-EM_JS(void, view_picture_geometry, (int *size, double *dpi), {
+// The picture's raster as the page would create it now: the canvas's size in device pixels, the
+// device pixels per inch and the device pixels per CSS pixel.
+EM_JS(void, view_picture_geometry, (int *size, double *dpiAndScale), {
     const geometry = Module['view'].pictureGeometry();
     HEAP32[size >> 2] = geometry[0];
     HEAP32[(size >> 2) + 1] = geometry[1];
-    HEAPF64[dpi >> 3] = geometry[2];
+    HEAPF64[dpiAndScale >> 3] = geometry[2];
+    HEAPF64[(dpiAndScale >> 3) + 1] = geometry[3];
 });
 // The same description with a new opening and more sentences after those it had.
 EM_JS(void, view_extend_picture_description, (const char *opening, const char *graphs), {
@@ -152,9 +153,9 @@ int PaintLabel(const core::TextRun &run, bool listed)
 core::RasterGeometry PictureGeometry()
 {
     int size[2] = {0, 0};
-    double dpi = 96.0;
-    view_picture_geometry(size, &dpi);
-    return core::RasterGeometry{size[0], size[1], dpi};
+    double dpiAndScale[2] = {96.0, 1.0};
+    view_picture_geometry(size, dpiAndScale);
+    return core::RasterGeometry{size[0], size[1], dpiAndScale[0], dpiAndScale[1]};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,10 +27,11 @@ let reportedBox = null;
 const bitmapSize = () => (reportedBox?.ratio === ratio() ? reportedBox
   : { width: Math.round(designed.width * ratio()), height: Math.round(designed.height * ratio()) });
 
-// The raster as it would be created now: [width, height, dpi] (device pixels per inch).
+// The raster as it would be created now: [width, height, dpi, scale] (device pixels per inch and
+// per CSS pixel).
 export function pictureGeometry() {
   const size = bitmapSize();
-  return [size.width, size.height, 96 * ratio()];
+  return [size.width, size.height, 96 * ratio(), ratio()];
 }
 
 // Moves and scales the canvas onto whole device pixels, unless the browser does it.
