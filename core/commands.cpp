@@ -2,6 +2,7 @@
 
 #include "core/forms.h"
 #include "core/graph.h"
+#include "core/number/fault.h"
 
 #include <algorithm>
 #include <variant>
@@ -112,9 +113,12 @@ void MainWindowCommands::Draw()
     // The colour that DrawGraph takes, and whether it got as far as taking it.
     graph.color = GraphColors(graphColorIndex_);
     const std::int32_t indexBefore = graphColorIndex_;
+    drawings_.push_back(Drawing{std::get<TPlotParameters>(read), tmax, graphColorIndex_,
+                                window_.DecimalSeparator()});
+    const Drawing &drawing = drawings_.back();
     try {
-        DrawGraph(window_.Picture(), std::get<TPlotParameters>(read), tmax, graphColorIndex_,
-                  window_.DecimalSeparator());
+        DrawGraph(window_.Picture(), drawing.params, drawing.tmaxText, graphColorIndex_,
+                  drawing.decimalSeparator);
     } catch (...) {
         graph.interrupted = true;
         if (graphColorIndex_ != indexBefore)
@@ -160,9 +164,27 @@ void MainWindowCommands::Erase()
     window_.SetFieldText(InputField::Edit5, std::string());
     window_.FocusField(InputField::Edit1);
     graphColorIndex_ = 0;
+    drawings_.clear();
+    if (const auto *raster = dynamic_cast<const Raster *>(&picture))
+        erasedState_ = raster->drawingState();
     graphs_.clear();
     sentences_.clear();
     DescribePicture();
+}
+
+void MainWindowCommands::Redraw(Raster &picture)
+{
+    if (!picture.hasRaster())
+        return;
+    picture.Remake(erasedState_ ? *erasedState_ : picture.initialState());
+    for (const Drawing &drawing : drawings_) {
+        std::int32_t index = drawing.colorIndex;
+        try {
+            DrawGraph(picture, drawing.params, drawing.tmaxText, index, drawing.decimalSeparator);
+        } catch (const FloatFault &) {
+            // drawn as far as the first time
+        }
+    }
 }
 
 void MainWindowCommands::End() { window_.RequestClose(); }

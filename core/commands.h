@@ -12,8 +12,10 @@
 
 #include "core/canvas.h"
 #include "core/plot_parameters.h"
+#include "core/raster.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,16 @@ public:
     // The graphs drawn since the last erase, in drawing order.
     const std::vector<DrawnGraph> &Graphs() const { return graphs_; }
 
+    // Draws the picture again on its raster made anew at the geometry it has now (after a change of
+    // the screen's ratio): the raster is made white with the settings it had after the last erase
+    // (or at the start), and every drawing since is done again in order, with the inputs, colour
+    // and decimal separator it had; one that a fault ended stops at the same place again and the
+    // next follows. Nothing is reported, the colour index and the description stay as they are.
+    // The result is the picture that the same commands would have drawn on a raster of this
+    // geometry from the start. `picture` is the window's Picture(); a raster not yet created
+    // stays so.
+    void Redraw(Raster &picture);
+
     // Tells the window the picture's current description. The commands that change what the
     // picture shows do it at their end (a draw also when a fault ended it, an erase); a front end
     // calls it once when the window is set up.
@@ -128,8 +140,20 @@ private:
     // Lists a graph drawn, with its sentence of the description.
     void AddGraph(DrawnGraph graph);
 
+    // What a drawing needs to be drawn again.
+    struct Drawing {
+        TPlotParameters params;
+        std::string tmaxText;
+        std::int32_t colorIndex = 0;
+        std::string decimalSeparator;
+    };
+
     MainWindow &window_;
     std::int32_t &graphColorIndex_;
+    // Every drawing since the last erase (also those that a fault ended), and the raster's
+    // settings at that erase (none: those it starts with).
+    std::vector<Drawing> drawings_;
+    std::optional<Raster::DrawingState> erasedState_;
     std::vector<DrawnGraph> graphs_;
     // The graphs' sentences of the description, each after a blank, kept so that a drawing does
     // not write again those of every graph before it.

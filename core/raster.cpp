@@ -252,7 +252,36 @@ void PaintLine(Frame f, int fromX, int fromY, int toX, int toY, Across across, C
 Raster::Raster(GeometrySource geometry, Color initialFontColor, TextPainter textPainter)
     : geometry_(std::move(geometry)), textPainter_(std::move(textPainter)),
       fontColor_(initialFontColor)
-{}
+{
+    initial_ = drawingState();
+}
+
+Raster::DrawingState Raster::drawingState() const
+{
+    return DrawingState{penColor_,  penStyle_, penWidth_, brushColor_, fontPoints_,
+                        fontColor_, currentX_, currentY_, visible_};
+}
+
+void Raster::Remake(const DrawingState &state)
+{
+    if (!hasRaster())
+        return;
+    pixels_.clear();
+    ensureRaster();
+    SetPenColor(state.penColor);
+    penStyle_ = state.penStyle;
+    penWidth_ = state.penWidth;
+    brushColor_ = state.brushColor;
+    fontPoints_ = state.fontPoints;
+    fontColor_ = state.fontColor;
+    MoveTo(state.currentX, state.currentY);
+    if (visible_ != state.visible) {
+        visible_ = state.visible;
+        if (onVisibilityChanged)
+            onVisibilityChanged(visible_);
+    }
+    painted();
+}
 
 int Raster::Width() const { return hasRaster() ? width_ : geometry_().width; }
 
@@ -299,7 +328,11 @@ void Raster::Hide()
     }
 }
 
-void Raster::SetPenColor(Color color) { pen_ = PixelOf(color); }
+void Raster::SetPenColor(Color color)
+{
+    penColor_ = color;
+    pen_ = PixelOf(color);
+}
 
 void Raster::SetPenStyle(PenStyle style) { penStyle_ = style; }
 

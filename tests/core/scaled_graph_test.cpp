@@ -43,9 +43,9 @@ struct Screen {
     double r;
     int width, height;
 };
-const Screen kScreens[] = {
-    {1.25, 781, 541}, {1.25, 781, 542}, {1.5, 938, 650}, {1.5, 937, 649}, {1.75, 1094, 758},
-    {1.75, 1093, 757}, {2, 1250, 866},  {3, 1875, 1299}, {0.9, 563, 390}, {1.1, 688, 476}};
+const Screen kScreens[] = {{1.25, 781, 541},  {1.25, 781, 542},  {1.5, 938, 650}, {1.5, 937, 649},
+                           {1.75, 1094, 758}, {1.75, 1093, 757}, {2, 1250, 866},  {3, 1875, 1299},
+                           {0.9, 563, 390},   {1.1, 688, 476}};
 
 std::string Name(const Screen &s)
 {
@@ -103,15 +103,16 @@ core::TextPainter BlockPainter(std::vector<Cell> &cells)
 {
     return [&cells](const core::TextRun &run) {
         const double em = run.points * run.dpi / 72.0;
-        const int advance = static_cast<int>(std::lround(0.55 * em)) *
-                            static_cast<int>(run.text.size());
+        const int advance =
+            static_cast<int>(std::lround(0.55 * em)) * static_cast<int>(run.text.size());
         const int height = static_cast<int>(std::lround(1.15 * em));
         cells.push_back({run.x, run.y, run.x + advance, run.y + height, std::string(run.text)});
         const int inkTop = run.y + static_cast<int>(std::lround(0.2 * em));
         const int inkBottom = run.y + static_cast<int>(std::lround(0.93 * em));
         for (int y = std::max(run.y, 0); y < std::min(run.y + height, run.height); ++y)
             for (int x = std::max(run.x, 0); x < std::min(run.x + advance, run.width); ++x) {
-                const bool ink = y >= inkTop && y < inkBottom && x > run.x && x < run.x + advance - 1;
+                const bool ink =
+                    y >= inkTop && y < inkBottom && x > run.x && x < run.x + advance - 1;
                 run.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(run.width) +
                            static_cast<std::size_t>(x)] =
                     core::PixelOf(ink ? run.fontColor : run.brushColor);
@@ -126,16 +127,22 @@ TEST(ScaledGraph, EveryLabelIsWholeInsideThePicture)
 {
     std::vector<Cell> atOne;
     {
-        core::Raster raster([] { return core::RasterGeometry{625, 433, 96, 1.0}; },
-                            core::colors::Black, BlockPainter(atOne));
+        core::Raster raster(
+            [] {
+                return core::RasterGeometry{625, 433, 96, 1.0};
+            },
+            core::colors::Black, BlockPainter(atOne));
         std::int32_t index = 0;
         core::DrawGraph(raster, Params("2.5", "3", "1", "5"), "5", index);
     }
     for (const Screen &s : kScreens) {
         SCOPED_TRACE(Name(s));
         std::vector<Cell> cells;
-        core::Raster raster([&] { return core::RasterGeometry{s.width, s.height, 96 * s.r, s.r}; },
-                            core::colors::Black, BlockPainter(cells));
+        core::Raster raster(
+            [&] {
+                return core::RasterGeometry{s.width, s.height, 96 * s.r, s.r};
+            },
+            core::colors::Black, BlockPainter(cells));
         std::int32_t index = 0;
         core::DrawGraph(raster, Params("2.5", "3", "1", "5"), "5", index);
         ASSERT_EQ(cells.size(), atOne.size());
@@ -187,7 +194,8 @@ TEST(ScaledGraph, TheAxisTheCurveAndTheGridFollowTheAxisColumn)
                 EXPECT_EQ(o.x, axis);
                 EXPECT_EQ(canvas.ops[i + 1].op, Op::LineTo);
                 EXPECT_EQ(canvas.ops[i + 1].x, axis);
-                EXPECT_EQ(canvas.ops[i + static_cast<std::size_t>(s.height)].y, s.height - 1); // down the whole height
+                EXPECT_EQ(canvas.ops[i + static_cast<std::size_t>(s.height)].y,
+                          s.height - 1); // down the whole height
             }
         }
         EXPECT_TRUE(yAxisSeen);
@@ -201,8 +209,8 @@ TEST(ScaledGraph, TheAxisTheCurveAndTheGridFollowTheAxisColumn)
         ASSERT_EQ(gridColumns.size(), 5u);
         for (int k = 1; k <= 5; ++k) {
             const std::int64_t x =
-                core::Trunc(core::Div(core::FromInt64(std::int64_t{s.width - 1 - axis} * k),
-                                      spans.span)) +
+                core::Trunc(
+                    core::Div(core::FromInt64(std::int64_t{s.width - 1 - axis} * k), spans.span)) +
                 axis;
             EXPECT_EQ(gridColumns[static_cast<std::size_t>(k - 1)], x) << k;
         }
