@@ -69,11 +69,11 @@ public:
     std::array<std::string, 4> texts{"2.5", "3", "1", "5"};
     std::string description;
     int reports = 0; // messages, descriptions and everything else said to the user
-    core::Raster raster{[this] {
-                            return core::RasterGeometry{screen.width, screen.height, 96 * screen.r,
-                                                        screen.r};
-                        },
-                        kWindowText, BlockText};
+    core::Raster raster{
+        [this] {
+            return core::RasterGeometry{screen.width, screen.height, 96 * screen.r, screen.r};
+        },
+        kWindowText, BlockText};
 
     static std::size_t Slot(InputField f) { return static_cast<std::size_t>(f); }
     std::string FieldText(InputField f) const override { return texts[Slot(f)]; }
@@ -132,8 +132,8 @@ std::vector<core::Pixel> PixelsOf(const core::Raster &r)
 {
     if (!r.hasRaster())
         return {};
-    return std::vector<core::Pixel>(r.pixels(), r.pixels() + static_cast<std::ptrdiff_t>(r.Width()) *
-                                                                  r.Height());
+    return std::vector<core::Pixel>(
+        r.pixels(), r.pixels() + static_cast<std::ptrdiff_t>(r.Width()) * r.Height());
 }
 
 // Where two rasters differ first, as text; empty when they are the same.
@@ -171,7 +171,7 @@ std::vector<Lesson> Lessons()
           {S::Draw, "2.5", "1.5"},
           {S::NewPhase},
           {S::Draw, "2.5", "1.5", "0.5"},
-          {S::Draw, "8e18"},                   // stops after four labels
+          {S::Draw, "8e18"},                  // stops after four labels
           {S::Draw, "2.5", "3", "1", "1e19"}, // stops at the vertical grid, after the curve
           {S::Draw, "1", "0.7", "-0.25", " 4"}}},
         {"erased, then two graphs", {{S::Draw}, {S::Erase}, {S::Draw, "1"}, {S::Draw, "7"}}},
@@ -200,8 +200,11 @@ std::vector<Lesson> Lessons()
 TEST(Redraw, EqualsAFreshStartAtTheNewRatio)
 {
     const std::pair<Screen, Screen> changes[] = {
-        {kOne, kTwo},          {kOne, kOneAndAQuarter}, {kTwo, kOne},
-        {kOneAndAHalf, kOneAndThreeQuarters}, {kOneAndAQuarter, kNinetyPercent},
+        {kOne, kTwo},
+        {kOne, kOneAndAQuarter},
+        {kTwo, kOne},
+        {kOneAndAHalf, kOneAndThreeQuarters},
+        {kOneAndAQuarter, kNinetyPercent},
     };
     for (const Lesson &lesson : Lessons()) {
         for (const auto &[from, to] : changes) {
