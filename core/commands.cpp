@@ -26,26 +26,33 @@ std::string ColorName(Color color)
     }
 }
 
-namespace {
-
-// The description of a picture of `count` graphs, whose sentences (each after a blank) are given.
-std::string DescriptionOf(std::size_t count, const std::string &sentences)
+std::string PictureDescription(std::size_t count, const std::vector<DrawnGraph> &lastGraphs)
 {
     if (count == 0)
         return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
-    return "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
-           "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
-           std::to_string(count) + "." + sentences;
+    std::string text =
+        "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
+        "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
+        std::to_string(count) + ".";
+    const std::size_t described = std::min({count, lastGraphs.size(), kDescribedGraphs});
+    const std::size_t earlier = count - described;
+    if (earlier == 1)
+        text += " První graf není popsán jednotlivě; následuje popis posledních devíti.";
+    else if (earlier >= 2 && earlier <= 4)
+        text += " První " + std::to_string(earlier) +
+                " grafy nejsou popsány jednotlivě; následuje popis posledních devíti.";
+    else if (earlier >= 5)
+        text += " Prvních " + std::to_string(earlier) +
+                " grafů není popsáno jednotlivě; následuje popis posledních devíti.";
+    const std::size_t first = lastGraphs.size() - described;
+    for (std::size_t i = 0; i < described; ++i)
+        text += " " + GraphDescription(lastGraphs[first + i], earlier + i + 1);
+    return text;
 }
-
-} // namespace
 
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
 {
-    std::string sentences;
-    for (std::size_t i = 0; i < graphs.size(); ++i)
-        sentences += " " + GraphDescription(graphs[i], i + 1);
-    return DescriptionOf(graphs.size(), sentences);
+    return PictureDescription(graphs.size(), graphs);
 }
 
 std::string GraphDescription(const DrawnGraph &graph, std::size_t number)
@@ -75,15 +82,19 @@ MainWindowCommands::MainWindowCommands(MainWindow &window, std::int32_t &graphCo
     : window_(window), graphColorIndex_(graphColorIndex)
 {}
 
-void MainWindowCommands::DescribePicture()
+std::string MainWindowCommands::Description() const
 {
-    window_.SetPictureDescription(DescriptionOf(graphs_.size(), sentences_));
+    return PictureDescription(graphCount_, graphs_);
 }
+
+void MainWindowCommands::DescribePicture() { window_.SetPictureDescription(Description()); }
 
 void MainWindowCommands::AddGraph(DrawnGraph graph)
 {
+    if (graphs_.size() == kDescribedGraphs)
+        graphs_.erase(graphs_.begin());
     graphs_.push_back(std::move(graph));
-    sentences_ += " " + GraphDescription(graphs_.back(), graphs_.size());
+    ++graphCount_;
 }
 
 void MainWindowCommands::Draw()
@@ -168,7 +179,7 @@ void MainWindowCommands::Erase()
     if (const auto *raster = dynamic_cast<const Raster *>(&picture))
         erasedState_ = raster->drawingState();
     graphs_.clear();
-    sentences_.clear();
+    graphCount_ = 0;
     DescribePicture();
 }
 

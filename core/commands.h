@@ -84,9 +84,17 @@ std::string AsTypedForDescription(const std::string &text);
 // The Czech name of a graph colour ("černá", "červená", ...).
 std::string ColorName(Color color);
 
-// The picture's accessible description in Czech: that it is empty, or each graph in drawing order
-// with its colour and its a, T, fi and tmax as typed.
+// How many graphs the description gives one by one: the last nine, one in each colour, as many
+// as a person can still tell apart in the picture.
+inline constexpr std::size_t kDescribedGraphs = 9;
+
+// The picture's accessible description in Czech: that it is empty, or how many graphs it holds
+// and the last kDescribedGraphs of them in drawing order, each with its number, its colour and its
+// a, T, fi and tmax as typed, after a sentence saying that the earlier ones are not described.
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs);
+// The same for a picture of `count` graphs whose last ones are `lastGraphs` (at most
+// kDescribedGraphs are used, the last of them graph number `count`).
+std::string PictureDescription(std::size_t count, const std::vector<DrawnGraph> &lastGraphs);
 
 // The sentence of that description about one graph, the number-th (from 1) of the picture:
 // "Graf 2: barva červená, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s."
@@ -115,8 +123,12 @@ public:
     // The close question; returns whether the window may close: only on Yes.
     bool CloseQuery();
 
-    // The graphs drawn since the last erase, in drawing order.
+    // The last kDescribedGraphs graphs drawn since the last erase, in drawing order, and how many
+    // were drawn in all.
     const std::vector<DrawnGraph> &Graphs() const { return graphs_; }
+    std::size_t GraphCount() const { return graphCount_; }
+    // The picture's description as the window was last told it.
+    std::string Description() const;
 
     // Draws the picture again on its raster made anew at the geometry it has now (after a change of
     // the screen's ratio): the raster is made white with the settings it had after the last erase
@@ -137,7 +149,7 @@ private:
     // The new period and new phase commands: `emptied` is the field for the new value, the other
     // three become read-only.
     void NewInput(InputField emptied);
-    // Lists a graph drawn, with its sentence of the description.
+    // Lists a graph drawn.
     void AddGraph(DrawnGraph graph);
 
     // What a drawing needs to be drawn again.
@@ -155,9 +167,7 @@ private:
     std::vector<Drawing> drawings_;
     std::optional<Raster::DrawingState> erasedState_;
     std::vector<DrawnGraph> graphs_;
-    // The graphs' sentences of the description, each after a blank, kept so that a drawing does
-    // not write again those of every graph before it.
-    std::string sentences_;
+    std::size_t graphCount_ = 0;
 };
 
 } // namespace core

@@ -547,10 +547,7 @@ QString TForm1::SuggestedPictureFile()
 
 QImage TForm1::PictureImage() const { return obrazek->canvas().snapshot(); }
 
-QString TForm1::PictureText() const
-{
-    return QString::fromStdString(core::PictureDescription(commands_->Graphs()));
-}
+QString TForm1::PictureText() const { return QString::fromStdString(commands_->Description()); }
 
 QString TForm1::AskFileNameInDialog(const QString &suggested)
 {

@@ -77,10 +77,6 @@ EM_JS(void, view_picture_geometry, (int *size, double *dpiAndScale), {
     HEAPF64[dpiAndScale >> 3] = geometry[2];
     HEAPF64[(dpiAndScale >> 3) + 1] = geometry[3];
 });
-// The same description with a new opening and more sentences after those it had.
-EM_JS(void, view_extend_picture_description, (const char *opening, const char *graphs), {
-    Module['view'].extendPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
-});
 // Announces a change of the picture (Czech), and the fault that ended the command in the stop
 // box's English words (empty: none).
 EM_JS(void, view_announce, (const char *text, const char *fault), {
@@ -201,22 +197,12 @@ public:
         view_request_close(std::string(core::CloseQuestionDescription.text).c_str());
     }
     std::string DecimalSeparator() const override { return "."; }
-    // A drawing adds its graph's sentence to the description and changes the count in its opening:
-    // only those cross to the page, so that a drawing costs the same however many graphs the
-    // picture has.
+    // The description gives the last few graphs one by one, so it is short however many graphs
+    // the picture has: it crosses to the page whole, its opening apart from the graphs' sentences.
     void SetPictureDescription(const std::string &text) override
     {
-        const std::size_t graphs = std::min(text.find(" Graf 1: "), text.size());
-        const std::string opening = text.substr(0, graphs);
-        const std::size_t shownGraphs = shown_.size() - shownOpening_;
-        if (shownOpening_ != 0 && graphs < text.size() && text.size() - graphs > shownGraphs &&
-            text.compare(graphs, shownGraphs, shown_, shownOpening_, shownGraphs) == 0) {
-            view_extend_picture_description(opening.c_str(), text.c_str() + graphs + shownGraphs);
-        } else {
-            view_set_picture_description(opening.c_str(), text.c_str() + graphs);
-        }
-        shown_ = text;
-        shownOpening_ = graphs;
+        const std::size_t graphs = std::min(text.find(" Graf "), text.size());
+        view_set_picture_description(text.substr(0, graphs).c_str(), text.c_str() + graphs);
     }
 
     void SetAnswer(core::CloseAnswer answer) { answer_ = answer; }
@@ -225,9 +211,6 @@ public:
 private:
     core::Raster raster_;
     core::CloseAnswer answer_ = core::CloseAnswer::Dismissed;
-    // The description as the page has it, and the length of its opening.
-    std::string shown_;
-    std::size_t shownOpening_ = 0;
 };
 
 // The same window with nothing shown: the fields' texts are the page's, everything else goes
@@ -323,13 +306,15 @@ EMSCRIPTEN_KEEPALIVE void kmv_Button1Click()
 {
     if (!program)
         return;
-    const std::vector<core::DrawnGraph> &graphs = program->commands.Graphs();
-    const std::size_t before = graphs.size();
+    const core::MainWindowCommands &commands = program->commands;
+    const std::size_t before = commands.GraphCount();
     const std::string fault = Guarded([](Program &p) { p.commands.Draw(); });
     // A wrong input draws nothing and says so in its own box.
-    if (graphs.size() > before || !fault.empty()) {
+    if (commands.GraphCount() > before || !fault.empty()) {
         const std::string drawn =
-            graphs.size() > before ? core::GraphDescription(graphs.back(), graphs.size()) : "";
+            commands.GraphCount() > before
+                ? core::GraphDescription(commands.Graphs().back(), commands.GraphCount())
+                : "";
         view_announce(drawn.c_str(), fault.c_str());
     }
 }

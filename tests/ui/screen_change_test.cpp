@@ -109,8 +109,8 @@ TEST_F(ScreenChange, ThePictureIsDrawnAgainAtTheNewRatioAsAFreshStartDrawsIt)
     Click(fresh.form1->Button2);
     TypeInto(fresh.form1->Edit3, QStringLiteral("0"));
     Click(fresh.form1->Button1);
-    EXPECT_TRUE(Rgb() == fresh.form1->obrazek->canvas().image().convertToFormat(
-                             QImage::Format_RGB32));
+    EXPECT_TRUE(Rgb() ==
+                fresh.form1->obrazek->canvas().image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ScreenChange, AnErasedPictureStaysHiddenAndWhiteAndNoneIsMadeBeforeTheFirstUse)

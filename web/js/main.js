@@ -18,7 +18,7 @@
 import { $, fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import {
-  extendPictureDescription, forgetTextCells, pictureGeometry, setPictureDescription, textCell,
+  forgetTextCells, pictureGeometry, setPictureDescription, textCell,
 } from './picture.js';
 import { announce } from './announce.js';
 import {
@@ -35,7 +35,6 @@ const view = {
   requestClose,
   setPictureDescription,
   pictureGeometry,
-  extendPictureDescription,
   announce,
   pictureErased: forgetTextCells,
   windowSize: () => [window.innerWidth, window.innerHeight],

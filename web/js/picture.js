@@ -145,15 +145,11 @@ function followDeviceBox() {
 }
 followDeviceBox();
 
-// The picture's description: its opening, then its graphs' sentences; a drawing changes the
-// opening and adds its sentence, and nothing else of the text is written again.
+// The picture's description: its opening, then the sentences of its last graphs; two text nodes
+// of a bounded length however many graphs the picture holds.
 const description = $('obrazek-popis');
 export function setPictureDescription(opening, graphs) {
   description.replaceChildren(opening, graphs);
-}
-export function extendPictureDescription(opening, graphs) {
-  description.firstChild.data = opening;
-  description.append(graphs);
 }
 // The description as the shared code last gave it (what the screen reader hears), as one text.
 export const pictureDescription = () => description.textContent;
