@@ -207,6 +207,7 @@ public:
 
     void SetAnswer(core::CloseAnswer answer) { answer_ = answer; }
     const core::Raster &raster() const { return raster_; }
+    core::Raster &raster() { return raster_; }
 
 private:
     core::Raster raster_;
@@ -352,6 +353,22 @@ EMSCRIPTEN_KEEPALIVE int kmv_CloseQuery(int answer)
         mayClose = p.commands.CloseQuery();
     });
     return mayClose ? 1 : 0;
+}
+
+// Draws the picture again if the raster was made for another canvas than the page has now (a zoom,
+// another screen): at the canvas's size in device pixels and its ratio, every graph since the last
+// Mazání, as a fresh page at that ratio would have drawn them. Returns whether it did.
+EMSCRIPTEN_KEEPALIVE int kmv_follow_geometry()
+{
+    if (!program || !program->window.raster().hasRaster())
+        return 0;
+    const core::Raster &raster = program->window.raster();
+    const core::RasterGeometry now = PictureGeometry();
+    if (now.width == raster.Width() && now.height == raster.Height() && now.scale == raster.Scale())
+        return 0;
+    view_picture_erased(); // no label cell stays where it was
+    program->commands.Redraw(program->window.raster());
+    return 1;
 }
 
 // The picture for the canvas: whether it shows (a raster exists and is not hidden), its size (the
