@@ -16,7 +16,6 @@ const browsers = [];
 after(async () => { for (const b of browsers) await b.close(); });
 
 const White = 0xffffff;
-const WindowColour = 0xefefef;
 
 // Presses a button from the keyboard: Tab to it, Enter.
 async function press(page, id) {
@@ -152,12 +151,12 @@ test('a zoom after two drawings: the picture is drawn again at the new ratio as 
   const description = await page.evaluate(() => document.getElementById('obrazek-popis').textContent);
   const ratioSession = await setRatio(page, 1.5);
 
-  const after = await canvasPixels(page);
-  assert.deepEqual([after.width, after.height], [938, 650]);
-  const diff = differencesOutside(after, wanted, []);
+  const redrawn = await canvasPixels(page);
+  assert.deepEqual([redrawn.width, redrawn.height], [938, 650]);
+  const diff = differencesOutside(redrawn, wanted, []);
   assert.equal(diff.count, 0, diff.first.join('; '));
   const place = await canvasPlace(page);
-  assert.ok(findOnScreen(await screen(page, ratioSession), after, place.x, place.y),
+  assert.ok(findOnScreen(await screen(page, ratioSession), redrawn, place.x, place.y),
             'the picture is on the screen unchanged');
   // Nothing is said again, and the description stays.
   assert.equal(await page.evaluate(() => document.getElementById('obrazek-popis').textContent), description);
@@ -165,7 +164,7 @@ test('a zoom after two drawings: the picture is drawn again at the new ratio as 
   const started = page.waitForEvent('download');
   await page.keyboard.press('Control+s');
   const saved = pixels(readFileSync(await (await started).path()));
-  assert.equal(differencesOutside(saved, after, []).count, 0);
+  assert.equal(differencesOutside(saved, redrawn, []).count, 0);
   assert.deepEqual(problems, []);
   await page.close();
 });
