@@ -275,11 +275,9 @@ void Raster::Remake(const DrawingState &state)
     fontPoints_ = state.fontPoints;
     fontColor_ = state.fontColor;
     MoveTo(state.currentX, state.currentY);
-    if (visible_ != state.visible) {
-        visible_ = state.visible;
-        if (onVisibilityChanged)
-            onVisibilityChanged(visible_);
-    }
+    // Told to nobody: the drawings done again after it bring the visibility back to what it is
+    // now, and the control should not blink on the way.
+    visible_ = state.visible;
     painted();
 }
 

@@ -112,8 +112,8 @@ public:
     DrawingState drawingState() const;
     DrawingState initialState() const { return initial_; }
     // Makes the raster anew at the size, resolution and scale that the geometry gives now, all
-    // white, with the given settings (for drawing again what was drawn, at another scale). A
-    // raster not yet created stays so.
+    // white, with the given settings (for drawing again what was drawn, at another scale); the
+    // visibility it sets is not reported. A raster not yet created stays so.
     void Remake(const DrawingState &state);
 
     // Whether the first operation has created the raster yet.
