@@ -105,9 +105,9 @@ public:
     explicit PictureScale(double scale) : r_(scale > 0 && scale < 1e6 ? scale : 1.0) {}
 
     // r * v, for a place v of the picture at scale 1 from its left or top edge.
-    int Place(int v) const { return Rounded(r_ * v); }
+    int Place(int v) const { return Rounded(Times(v)); }
     // Offset from the right or bottom edge of a picture `size` device pixels wide or high.
-    int FromEdge(int size, int offset) const { return Rounded(size - r_ * offset); }
+    int FromEdge(int size, int offset) const { return Rounded(size - Times(offset)); }
     // The t axis's row in the picture at scale 1 that a picture of `height` device pixels shows:
     // half its whole layout rows, as the axis row is half the height.
     int LayoutAxisRow(int height) const
@@ -116,6 +116,13 @@ public:
     }
 
 private:
+    // r * v rounded on its own, on every processor: a multiply-add fused from it and the sum
+    // after it would round a product near a half differently.
+    double Times(int v) const
+    {
+        const volatile double product = r_ * v;
+        return product;
+    }
     static int Rounded(double v) { return static_cast<int>(std::floor(v + 0.5)); }
     double r_;
 };
