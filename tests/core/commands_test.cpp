@@ -458,10 +458,11 @@ TEST_F(CommandsOnAFakeWindow, TheDescriptionStaysShortOverThousandsOfDrawings)
         window.log.clear();
         if (n == 20)
             longest = window.description.size();
-        if (n > 20)
-            // Only the numbers grow: the count, the earlier ones' count and the nine graphs'
-            // numbers, two digits each from 20 to 5000.
+        // Only the numbers grow: the count, the earlier ones' count and the nine graphs' numbers,
+        // two digits each from 20 to 5000.
+        if (n > 20) {
             ASSERT_LE(window.description.size(), longest + 11 * 2) << n;
+        }
     }
     EXPECT_LT(longest, 1500u);
     EXPECT_EQ(commands.GraphCount(), 5000u);
