@@ -176,6 +176,8 @@ void MainWindowCommands::Erase()
     window_.FocusField(InputField::Edit1);
     graphColorIndex_ = 0;
     drawings_.clear();
+    // What a drawing after this erase starts from (a picture that is no raster is never drawn
+    // again).
     if (const auto *raster = dynamic_cast<const Raster *>(&picture))
         erasedState_ = raster->drawingState();
     graphs_.clear();
