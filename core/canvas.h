@@ -34,6 +34,9 @@ public:
     // Raster size in pixels (W x H).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Device pixels per layout pixel (1 on a screen of 96 dpi, 2 on one scaled to 200 %): the
+    // picture at scale r is the picture at scale 1 drawn r times finer.
+    virtual double Scale() const { return 1.0; }
 
     // Visible, the raster is shown at the control's top-left corner; hidden, the window
     // background shows. The raster persists while hidden.

@@ -2,6 +2,7 @@
 
 #include "core/forms.h"
 #include "core/graph.h"
+#include "core/number/fault.h"
 
 #include <algorithm>
 #include <variant>
@@ -25,26 +26,33 @@ std::string ColorName(Color color)
     }
 }
 
-namespace {
-
-// The description of a picture of `count` graphs, whose sentences (each after a blank) are given.
-std::string DescriptionOf(std::size_t count, const std::string &sentences)
+std::string PictureDescription(std::size_t count, const std::vector<DrawnGraph> &lastGraphs)
 {
     if (count == 0)
         return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
-    return "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
-           "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
-           std::to_string(count) + "." + sentences;
+    std::string text =
+        "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
+        "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
+        std::to_string(count) + ".";
+    const std::size_t described = std::min({count, lastGraphs.size(), kDescribedGraphs});
+    const std::size_t earlier = count - described;
+    if (earlier == 1)
+        text += " První graf není popsán jednotlivě; následuje popis posledních devíti.";
+    else if (earlier >= 2 && earlier <= 4)
+        text += " První " + std::to_string(earlier) +
+                " grafy nejsou popsány jednotlivě; následuje popis posledních devíti.";
+    else if (earlier >= 5)
+        text += " Prvních " + std::to_string(earlier) +
+                " grafů není popsáno jednotlivě; následuje popis posledních devíti.";
+    const std::size_t first = lastGraphs.size() - described;
+    for (std::size_t i = 0; i < described; ++i)
+        text += " " + GraphDescription(lastGraphs[first + i], earlier + i + 1);
+    return text;
 }
-
-} // namespace
 
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
 {
-    std::string sentences;
-    for (std::size_t i = 0; i < graphs.size(); ++i)
-        sentences += " " + GraphDescription(graphs[i], i + 1);
-    return DescriptionOf(graphs.size(), sentences);
+    return PictureDescription(graphs.size(), graphs);
 }
 
 std::string GraphDescription(const DrawnGraph &graph, std::size_t number)
@@ -74,15 +82,19 @@ MainWindowCommands::MainWindowCommands(MainWindow &window, std::int32_t &graphCo
     : window_(window), graphColorIndex_(graphColorIndex)
 {}
 
-void MainWindowCommands::DescribePicture()
+std::string MainWindowCommands::Description() const
 {
-    window_.SetPictureDescription(DescriptionOf(graphs_.size(), sentences_));
+    return PictureDescription(graphCount_, graphs_);
 }
+
+void MainWindowCommands::DescribePicture() { window_.SetPictureDescription(Description()); }
 
 void MainWindowCommands::AddGraph(DrawnGraph graph)
 {
+    if (graphs_.size() == kDescribedGraphs)
+        graphs_.erase(graphs_.begin());
     graphs_.push_back(std::move(graph));
-    sentences_ += " " + GraphDescription(graphs_.back(), graphs_.size());
+    ++graphCount_;
 }
 
 void MainWindowCommands::Draw()
@@ -112,9 +124,12 @@ void MainWindowCommands::Draw()
     // The colour that DrawGraph takes, and whether it got as far as taking it.
     graph.color = GraphColors(graphColorIndex_);
     const std::int32_t indexBefore = graphColorIndex_;
+    drawings_.push_back(Drawing{std::get<TPlotParameters>(read), tmax, graphColorIndex_,
+                                window_.DecimalSeparator()});
+    const Drawing &drawing = drawings_.back();
     try {
-        DrawGraph(window_.Picture(), std::get<TPlotParameters>(read), tmax, graphColorIndex_,
-                  window_.DecimalSeparator());
+        DrawGraph(window_.Picture(), drawing.params, drawing.tmaxText, graphColorIndex_,
+                  drawing.decimalSeparator);
     } catch (...) {
         graph.interrupted = true;
         if (graphColorIndex_ != indexBefore)
@@ -160,9 +175,29 @@ void MainWindowCommands::Erase()
     window_.SetFieldText(InputField::Edit5, std::string());
     window_.FocusField(InputField::Edit1);
     graphColorIndex_ = 0;
+    drawings_.clear();
+    // What a drawing after this erase starts from (a picture that is no raster is never drawn
+    // again).
+    if (const auto *raster = dynamic_cast<const Raster *>(&picture))
+        erasedState_ = raster->drawingState();
     graphs_.clear();
-    sentences_.clear();
+    graphCount_ = 0;
     DescribePicture();
+}
+
+void MainWindowCommands::Redraw(Raster &picture)
+{
+    if (!picture.hasRaster())
+        return;
+    picture.Remake(erasedState_ ? *erasedState_ : picture.initialState());
+    for (const Drawing &drawing : drawings_) {
+        std::int32_t index = drawing.colorIndex;
+        try {
+            DrawGraph(picture, drawing.params, drawing.tmaxText, index, drawing.decimalSeparator);
+        } catch (const FloatFault &) {
+            // drawn as far as the first time
+        }
+    }
 }
 
 void MainWindowCommands::End() { window_.RequestClose(); }

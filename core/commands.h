@@ -12,8 +12,10 @@
 
 #include "core/canvas.h"
 #include "core/plot_parameters.h"
+#include "core/raster.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,17 @@ std::string AsTypedForDescription(const std::string &text);
 // The Czech name of a graph colour ("černá", "červená", ...).
 std::string ColorName(Color color);
 
-// The picture's accessible description in Czech: that it is empty, or each graph in drawing order
-// with its colour and its a, T, fi and tmax as typed.
+// How many graphs the description gives one by one: the last nine, one in each colour, as many
+// as a person can still tell apart in the picture.
+inline constexpr std::size_t kDescribedGraphs = 9;
+
+// The picture's accessible description in Czech: that it is empty, or how many graphs it holds
+// and the last kDescribedGraphs of them in drawing order, each with its number, its colour and its
+// a, T, fi and tmax as typed, after a sentence saying that the earlier ones are not described.
 std::string PictureDescription(const std::vector<DrawnGraph> &graphs);
+// The same for a picture of `count` graphs whose last ones are `lastGraphs` (at most
+// kDescribedGraphs are used, the last of them graph number `count`).
+std::string PictureDescription(std::size_t count, const std::vector<DrawnGraph> &lastGraphs);
 
 // The sentence of that description about one graph, the number-th (from 1) of the picture:
 // "Graf 2: barva červená, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s."
@@ -113,8 +123,22 @@ public:
     // The close question; returns whether the window may close: only on Yes.
     bool CloseQuery();
 
-    // The graphs drawn since the last erase, in drawing order.
+    // The last kDescribedGraphs graphs drawn since the last erase, in drawing order, and how many
+    // were drawn in all.
     const std::vector<DrawnGraph> &Graphs() const { return graphs_; }
+    std::size_t GraphCount() const { return graphCount_; }
+    // The picture's description as the window was last told it.
+    std::string Description() const;
+
+    // Draws the picture again on its raster made anew at the geometry it has now (after a change of
+    // the screen's ratio): the raster is made white with the settings it had after the last erase
+    // (or at the start), and every drawing since is done again in order, with the inputs, colour
+    // and decimal separator it had; one that a fault ended stops at the same place again and the
+    // next follows. Nothing is reported, the colour index and the description stay as they are.
+    // The result is the picture that the same commands would have drawn on a raster of this
+    // geometry from the start. `picture` is the window's Picture(); a raster not yet created
+    // stays so.
+    void Redraw(Raster &picture);
 
     // Tells the window the picture's current description. The commands that change what the
     // picture shows do it at their end (a draw also when a fault ended it, an erase); a front end
@@ -125,15 +149,25 @@ private:
     // The new period and new phase commands: `emptied` is the field for the new value, the other
     // three become read-only.
     void NewInput(InputField emptied);
-    // Lists a graph drawn, with its sentence of the description.
+    // Lists a graph drawn.
     void AddGraph(DrawnGraph graph);
+
+    // What a drawing needs to be drawn again.
+    struct Drawing {
+        TPlotParameters params;
+        std::string tmaxText;
+        std::int32_t colorIndex = 0;
+        std::string decimalSeparator;
+    };
 
     MainWindow &window_;
     std::int32_t &graphColorIndex_;
+    // Every drawing since the last erase (also those that a fault ended), and the raster's
+    // settings at that erase (none: those it starts with).
+    std::vector<Drawing> drawings_;
+    std::optional<Raster::DrawingState> erasedState_;
     std::vector<DrawnGraph> graphs_;
-    // The graphs' sentences of the description, each after a blank, kept so that a drawing does
-    // not write again those of every graph before it.
-    std::string sentences_;
+    std::size_t graphCount_ = 0;
 };
 
 } // namespace core

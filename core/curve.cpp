@@ -95,11 +95,11 @@ Float80 CurveSine(Float80 x)
     return Sine(x);
 }
 
-int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height)
+int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height,
+                  int axisColumn)
 {
-    const Float80 t =
-        Add(Div(Mul(FromInt64(i - kYAxisColumn), spans.span), FromInt64(width - 1 - kYAxisColumn)),
-            p.tmin);
+    const Float80 t = Add(
+        Div(Mul(FromInt64(i - axisColumn), spans.span), FromInt64(width - 1 - axisColumn)), p.tmin);
     const Float80 y = Mul(CurveSine(Add(Mul(p.om, t), p.phase)), p.a);
     return static_cast<int>(
         Round(Mul(Sub(FromInt64(1), Div(Sub(y, p.ymin), spans.yRange)), FromInt64(height - 1))));
@@ -109,12 +109,13 @@ int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int 
 // chain's, Vd for the double evaluation's, and V* for the exact real value from the same 80-bit
 // inputs (a, om, phase, span, ymin, yRange; tmin is 0). Each double operation or conversion errs
 // by a factor (1 + e), |e| <= u = 2^-53; the 80-bit ones by 2^-64, negligible beside them but
-// counted below as if they were u too. The double evaluation computes, with H1 = H - 1,
-//   c = om * (span / (W - 21)),  x = (i - 20) * c + phase,  y = sin x * a,
+// counted below as if they were u too. The double evaluation computes, with H1 = H - 1 and the
+// y axis in column c (the integers i - c and W - 1 - c are exact in both formats),
+//   q = om * (span / (W - 1 - c)),  x = (i - c) * q + phase,  y = sin x * a,
 //   V = H1 - (y - ymin) * (H1 / yRange).
 //  - x: om and span converted, a quotient and two products, phase converted and a sum:
 //    |x - x*| <= (6.2 * |om| * tb + 2.1 * |phase|) * u, with tb the largest |t|
-//    (span * max(20, W - 21) / (W - 21)); the 80-bit chain's argument errs by less.
+//    (span * max(c, W - 1 - c) / (W - 1 - c)); the 80-bit chain's argument errs by less.
 //  - the sine: correctly rounded in 80 bits (error <= u); in double (|x| + 6) * u, see above;
 //    its slope is at most 1. For both evaluations together
 //    |sin - sin x*| <= (18 * |om| * tb + 6 * |phase| + 16) * u = Es, with room to spare.
@@ -126,11 +127,12 @@ int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int 
 //    each of them errs by less).
 // The bound used is four times the sum for the two evaluations, to leave room for the rounding
 // of the bound's own arithmetic and for contracted (fused) operations, which only err less.
-CurveFilter::CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int width, int height)
-    : width_(width > 0 ? width : 0)
+CurveFilter::CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int width, int height,
+                         int axisColumn)
+    : width_(width > 0 ? width : 0), axis_(axisColumn)
 {
-    const int columns = width - 1 - kYAxisColumn;
-    if (columns < 1 || height < 2 || height > (1 << 20) || width > (1 << 20))
+    const int columns = width - 1 - axisColumn;
+    if (columns < 1 || axisColumn < 0 || height < 2 || height > (1 << 20) || width > (1 << 20))
         return;
     if (!IsZero(p.tmin))
         return;
@@ -152,8 +154,8 @@ CurveFilter::CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int 
         return;
     columns_ = columns;
     lastRow_ = height - 1;
-    const double tb = std::fabs(span_) * (columns > kYAxisColumn ? columns : kYAxisColumn) /
-                      columns * (1 + 4 * kU);
+    const double tb =
+        std::fabs(span_) * (columns > axisColumn ? columns : axisColumn) / columns * (1 + 4 * kU);
     const double argument = std::fabs(om_) * tb + std::fabs(phase_);
     if (!(argument < 0x1p30))
         return;
@@ -173,7 +175,7 @@ void CurveFilter::Rows(int *rows) const
     const double step = om_ * (span_ / columns_);
     const double rowsPerUnit = lastRow_ / yRange_;
     for (int i = 0; i < width_; ++i) {
-        const double y = SineOfDouble(static_cast<double>(i - kYAxisColumn) * step + phase_) * a_;
+        const double y = SineOfDouble(static_cast<double>(i - axis_) * step + phase_) * a_;
         const double v = lastRow_ - (y - ymin_) * rowsPerUnit;
         if (!(std::fabs(v) < 0x1p30))
             continue;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The rows of a graph's curve. Column i of a picture W x H shows the point
-//   t = (i - 20) * span / (W - 21) + tmin,   y = sin(om * t + phase) * a,
+// The rows of a graph's curve. Column i of a picture W x H whose y axis stands in column c (20 at
+// scale 1) shows the point
+//   t = (i - c) * span / (W - 1 - c) + tmin,   y = sin(om * t + phase) * a,
 //   row = Round((1 - (y - ymin) / yRange) * (H - 1)),
 // every step in the 80-bit format. CurveRowExact computes it so, step by step. CurveFilter gets
 // the same row far faster, from the same formula in double precision with a proven bound on how
@@ -17,7 +18,7 @@
 
 namespace core {
 
-// The picture's column of the y axis (t = 0).
+// The picture's column of the y axis (t = 0) at scale 1.
 inline constexpr int kYAxisColumn = 20;
 
 // The sine as the curve takes it: an argument of magnitude 2^63 or more gives 0; any other finite
@@ -31,12 +32,15 @@ struct CurveSpans {
     Float80 yRange;
 };
 
-// The row of column i in 80-bit arithmetic. Throws FloatFault where a step faults.
-int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height);
+// The row of column i in 80-bit arithmetic, the y axis in column axisColumn. Throws FloatFault
+// where a step faults.
+int CurveRowExact(const TPlotParameters &p, const CurveSpans &spans, int i, int width, int height,
+                  int axisColumn = kYAxisColumn);
 
 class CurveFilter {
 public:
-    CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int width, int height);
+    CurveFilter(const TPlotParameters &p, const CurveSpans &spans, int width, int height,
+                int axisColumn = kYAxisColumn);
 
     // The rows of the columns 0, ..., width - 1 into rows[0 .. width - 1], each the 80-bit row
     // or kUndecided where the fast evaluation cannot decide it (every column when the parameters
@@ -53,6 +57,7 @@ public:
 
 private:
     int width_ = 0;
+    int axis_ = kYAxisColumn;
     bool enabled_ = false;
     double a_ = 0, om_ = 0, phase_ = 0, span_ = 0, ymin_ = 0, yRange_ = 0;
     double columns_ = 0, lastRow_ = 0, bound_ = 0;

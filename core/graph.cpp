@@ -3,6 +3,7 @@
 #include "core/curve.h"
 #include "core/number/checked.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -96,6 +97,36 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, GridLines lines,
     }
 }
 
+// Where the picture at scale r puts what the picture at scale 1 puts at a given place: r times as
+// far from the same edge, rounded to whole device pixels (halves up). At scale 1 every place is
+// the same integer, exactly.
+class PictureScale {
+public:
+    explicit PictureScale(double scale) : r_(scale > 0 && scale < 1e6 ? scale : 1.0) {}
+
+    // r * v, for a place v of the picture at scale 1 from its left or top edge.
+    int Place(int v) const { return Rounded(Times(v)); }
+    // Offset from the right or bottom edge of a picture `size` device pixels wide or high.
+    int FromEdge(int size, int offset) const { return Rounded(size - Times(offset)); }
+    // The t axis's row in the picture at scale 1 that a picture of `height` device pixels shows:
+    // half its whole layout rows, as the axis row is half the height.
+    int LayoutAxisRow(int height) const
+    {
+        return r_ == 1.0 ? height / 2 : static_cast<int>(std::floor(height / (2 * r_) + 1e-9));
+    }
+
+private:
+    // r * v rounded on its own, on every processor: a multiply-add fused from it and the sum
+    // after it would round a product near a half differently.
+    double Times(int v) const
+    {
+        const volatile double product = r_ * v;
+        return product;
+    }
+    static int Rounded(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+    double r_;
+};
+
 } // namespace
 
 std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex)
@@ -165,16 +196,23 @@ void DrawGraph(Canvas &picture, const TPlotParameters &p, std::string_view tmaxT
     const int W = picture.Width();
     const int H = picture.Height();
     const int B = H / 2;
-    const int curveColumns = W - 1 - kYAxisColumn;
+    const PictureScale scale(picture.Scale());
+    const int axisColumn = scale.Place(kYAxisColumn);
+    const int curveColumns = W - 1 - axisColumn;
 
     picture.Show();
     picture.SetFontSize(12);
-    picture.TextOut(W - 14, B + 5, tmaxText);
-    picture.TextOut(10, B + 7, "0");
-    picture.TextOut(W - 14, B - 20, "t");
-    picture.TextOut(10, 1, "y");
-    picture.TextOut(25, 5, WholeNumberToText(Trunc(p.ymax), decimalSeparator));
-    picture.TextOut(25, H - 21, WholeNumberToText(Trunc(p.ymin), decimalSeparator));
+    // Each label at r times its place in the picture at scale 1, from the same edge; those beside
+    // the t axis from that picture's axis row.
+    const int axisRow = scale.LayoutAxisRow(H);
+    picture.TextOut(scale.FromEdge(W, 14), scale.Place(axisRow + 5), tmaxText);
+    picture.TextOut(scale.Place(10), scale.Place(axisRow + 7), "0");
+    picture.TextOut(scale.FromEdge(W, 14), scale.Place(axisRow - 20), "t");
+    picture.TextOut(scale.Place(10), scale.Place(1), "y");
+    picture.TextOut(scale.Place(25), scale.Place(5),
+                    WholeNumberToText(Trunc(p.ymax), decimalSeparator));
+    picture.TextOut(scale.Place(25), scale.FromEdge(H, 21),
+                    WholeNumberToText(Trunc(p.ymin), decimalSeparator));
 
     picture.SetPenColor(GraphColors(graphColorIndex));
     graphColorIndex = NextGraphColorIndex(graphColorIndex);
@@ -182,20 +220,20 @@ void DrawGraph(Canvas &picture, const TPlotParameters &p, std::string_view tmaxT
     picture.SetPenStyle(PenStyle::Solid);
 
     DrawTAxis(picture, W, B);
-    picture.MoveTo(kYAxisColumn, 0);
+    picture.MoveTo(axisColumn, 0);
     for (int j = 0; j < H; ++j)
-        picture.LineTo(kYAxisColumn, j);
+        picture.LineTo(axisColumn, j);
 
     picture.SetPenWidth(2);
     const CurveSpans spans{Sub(p.tmax, p.tmin), Sub(p.ymax, p.ymin)};
     const Float80 &span = spans.span;
     const Float80 &yRange = spans.yRange;
     std::vector<int> rows(static_cast<std::size_t>(W > 0 ? W : 0));
-    CurveFilter(p, spans, W, H).Rows(rows.data());
+    CurveFilter(p, spans, W, H, axisColumn).Rows(rows.data());
     for (int i = 0; i < W; ++i) {
         int r = rows[static_cast<std::size_t>(i)];
         if (r == CurveFilter::kUndecided)
-            r = CurveRowExact(p, spans, i, W, H);
+            r = CurveRowExact(p, spans, i, W, H, axisColumn);
         if (i == 0)
             picture.MoveTo(0, r);
         else
@@ -211,8 +249,7 @@ void DrawGraph(Canvas &picture, const TPlotParameters &p, std::string_view tmaxT
     const std::int64_t lastSecond = Trunc(p.tmax);
     const GridPosition column(curveColumns, span);
     ForEachGridLine(
-        firstSecond, lastSecond, gridLines,
-        [&](std::int64_t k) { return column(k) + kYAxisColumn; },
+        firstSecond, lastSecond, gridLines, [&](std::int64_t k) { return column(k) + axisColumn; },
         [&](std::int64_t x) {
             picture.MoveTo(static_cast<int>(x), 0);
             picture.LineTo(static_cast<int>(x), 2 * B);

@@ -252,11 +252,40 @@ void PaintLine(Frame f, int fromX, int fromY, int toX, int toY, Across across, C
 Raster::Raster(GeometrySource geometry, Color initialFontColor, TextPainter textPainter)
     : geometry_(std::move(geometry)), textPainter_(std::move(textPainter)),
       fontColor_(initialFontColor)
-{}
+{
+    initial_ = drawingState();
+}
+
+Raster::DrawingState Raster::drawingState() const
+{
+    return DrawingState{penColor_,  penStyle_, penWidth_, brushColor_, fontPoints_,
+                        fontColor_, currentX_, currentY_, visible_};
+}
+
+void Raster::Remake(const DrawingState &state)
+{
+    if (!hasRaster())
+        return;
+    pixels_.clear();
+    ensureRaster();
+    SetPenColor(state.penColor);
+    penStyle_ = state.penStyle;
+    penWidth_ = state.penWidth;
+    brushColor_ = state.brushColor;
+    fontPoints_ = state.fontPoints;
+    fontColor_ = state.fontColor;
+    MoveTo(state.currentX, state.currentY);
+    // Told to nobody: the drawings done again after it bring the visibility back to what it is
+    // now, and the control should not blink on the way.
+    visible_ = state.visible;
+    painted();
+}
 
 int Raster::Width() const { return hasRaster() ? width_ : geometry_().width; }
 
 int Raster::Height() const { return hasRaster() ? height_ : geometry_().height; }
+
+double Raster::Scale() const { return hasRaster() ? scale_ : geometry_().scale; }
 
 void Raster::ensureRaster()
 {
@@ -266,6 +295,7 @@ void Raster::ensureRaster()
     width_ = std::max(g.width, 0);
     height_ = std::max(g.height, 0);
     dpi_ = g.dpi;
+    scale_ = g.scale;
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                    PixelOf(colors::White));
 }
@@ -296,7 +326,11 @@ void Raster::Hide()
     }
 }
 
-void Raster::SetPenColor(Color color) { pen_ = PixelOf(color); }
+void Raster::SetPenColor(Color color)
+{
+    penColor_ = color;
+    pen_ = PixelOf(color);
+}
 
 void Raster::SetPenStyle(PenStyle style) { penStyle_ = style; }
 

@@ -46,9 +46,10 @@ constexpr Color ColorOf(Pixel pixel)
 
 // What the raster is created from, asked for when the first operation needs the raster.
 struct RasterGeometry {
-    int width = 0;     // W, in device pixels
-    int height = 0;    // H, in device pixels
-    double dpi = 96.0; // device pixels per inch, for font sizes given in points
+    int width = 0;      // W, in device pixels
+    int height = 0;     // H, in device pixels
+    double dpi = 96.0;  // device pixels per inch, for font sizes given in points
+    double scale = 1.0; // device pixels per layout pixel (Canvas::Scale)
 };
 
 // One TextOut, as the raster hands it to the front end.
@@ -80,6 +81,7 @@ public:
 
     int Width() const override;
     int Height() const override;
+    double Scale() const override;
     void Show() override;
     void Hide() override;
     void SetPenColor(Color color) override;
@@ -93,10 +95,32 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     void FillRect(int left, int top, int right, int bottom) override;
 
+    // The settings that drawing operations use and change: pen, brush, font, current point and
+    // whether the picture shows.
+    struct DrawingState {
+        Color penColor = colors::Black;
+        PenStyle penStyle = PenStyle::Solid;
+        int penWidth = 1;
+        Color brushColor = colors::White;
+        int fontPoints = 8;
+        Color fontColor = colors::Black;
+        int currentX = 0;
+        int currentY = 0;
+        bool visible = true;
+    };
+    // The settings now, and those the raster starts with.
+    DrawingState drawingState() const;
+    DrawingState initialState() const { return initial_; }
+    // Makes the raster anew at the size, resolution and scale that the geometry gives now, all
+    // white, with the given settings (for drawing again what was drawn, at another scale); the
+    // visibility it sets is not reported. A raster not yet created stays so.
+    void Remake(const DrawingState &state);
+
     // Whether the first operation has created the raster yet.
     bool hasRaster() const { return !pixels_.empty(); }
     bool visible() const { return visible_; }
-    // The buffer (layout above); null before the raster exists. It does not move afterwards.
+    // The buffer (layout above); null before the raster exists. It moves only when Remake makes
+    // the raster anew.
     const Pixel *pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     // The pixel at (x, y) of the created raster.
     Pixel pixel(int x, int y) const
@@ -115,11 +139,14 @@ private:
 
     GeometrySource geometry_;
     TextPainter textPainter_;
+    DrawingState initial_;
     std::vector<Pixel> pixels_;
     int width_ = 0;
     int height_ = 0;
     double dpi_ = 96.0;
+    double scale_ = 1.0;
     bool visible_ = true;
+    Color penColor_ = colors::Black;
     Pixel pen_ = PixelOf(colors::Black);
     PenStyle penStyle_ = PenStyle::Solid;
     int penWidth_ = 1;

@@ -470,11 +470,11 @@ void CheckDrawing(const core::TPlotParameters &params, std::string_view tmaxText
 
 // The rows that the fast evaluation of the curve decides are the 80-bit chain's: checked on a
 // sample of columns (the one at t = 0 and 16 more, chosen by the input's length), on the
-// picture's two sizes.
+// picture's sizes at ratios 1, 2 and 1.25, each with its y axis column.
 void CheckCurveFilter(const core::TPlotParameters &params, std::size_t length)
 {
     struct Size {
-        int width, height;
+        int width, height, axis;
     };
     // An a whose y range (2.4 a) overflows stops the drawing at its spans, before any curve.
     std::optional<core::CurveSpans> spans;
@@ -485,19 +485,20 @@ void CheckCurveFilter(const core::TPlotParameters &params, std::size_t length)
         Expect(fault.kind() == FloatFault::Kind::Overflow, "a span can only overflow");
         return;
     }
-    for (const Size size : {Size{625, 433}, Size{1250, 866}}) {
-        const core::CurveFilter filter(params, *spans, size.width, size.height);
+    for (const Size size : {Size{625, 433, 20}, Size{1250, 866, 40}, Size{781, 542, 25}}) {
+        const core::CurveFilter filter(params, *spans, size.width, size.height, size.axis);
         if (!filter.enabled())
             continue;
         std::vector<int> rows(static_cast<std::size_t>(size.width));
         filter.Rows(rows.data());
         for (int k = 0; k <= 16; ++k) {
-            const int i = k == 0 ? 20
+            const int i = k == 0 ? size.axis
                                  : static_cast<int>((length * 7919 + std::size_t(k) * 613) %
                                                     std::size_t(size.width));
             const int row = rows[static_cast<std::size_t>(i)];
             if (row != core::CurveFilter::kUndecided)
-                Expect(row == core::CurveRowExact(params, *spans, i, size.width, size.height),
+                Expect(row == core::CurveRowExact(params, *spans, i, size.width, size.height,
+                                                  size.axis),
                        "a decided curve row is the 80-bit row");
         }
     }

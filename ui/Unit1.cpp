@@ -310,6 +310,8 @@ TForm1::TForm1(QWidget *parent)
     SetTabOrder();
     ConnectHandlers();
     new DesignedFrame(this, QRect(form.left, form.top, form.width, form.height));
+    // On a screen of another scale the graphs are drawn again at its ratio.
+    obrazek->onRatioChanged = [this] { commands_->Redraw(obrazek->canvas()); };
 
     // On first showing the focus is in the first field, its text selected.
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -545,10 +547,7 @@ QString TForm1::SuggestedPictureFile()
 
 QImage TForm1::PictureImage() const { return obrazek->canvas().snapshot(); }
 
-QString TForm1::PictureText() const
-{
-    return QString::fromStdString(core::PictureDescription(commands_->Graphs()));
-}
+QString TForm1::PictureText() const { return QString::fromStdString(commands_->Description()); }
 
 QString TForm1::AskFileNameInDialog(const QString &suggested)
 {

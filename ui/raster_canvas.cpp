@@ -3,6 +3,7 @@
 #include "ui/fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -95,7 +96,7 @@ PictureControl::PictureControl(QWidget *parent)
           [this] {
               const qreal ratio = devicePixelRatioF();
               return core::RasterGeometry{qRound(width() * ratio), qRound(height() * ratio),
-                                          logicalDpiY() * ratio};
+                                          logicalDpiY() * ratio, ratio};
           },
           QApplication::palette().color(QPalette::WindowText))
 {
@@ -104,8 +105,25 @@ PictureControl::PictureControl(QWidget *parent)
     canvas_.onPainted = [this] { update(); };
 }
 
+bool PictureControl::event(QEvent *event)
+{
+    // Qt 6.4 tells a widget that its window is on another screen (and so may have another device
+    // pixel ratio) with this event; a change of the ratio on the same screen repaints the window,
+    // which paintEvent follows.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        followRatio();
+    return QWidget::event(event);
+}
+
+void PictureControl::followRatio()
+{
+    if (canvas_.hasRaster() && canvas_.Scale() != devicePixelRatioF() && onRatioChanged)
+        onRatioChanged();
+}
+
 void PictureControl::paintEvent(QPaintEvent *)
 {
+    followRatio();
     if (!canvas_.hasRaster())
         return; // the window background shows until the first drawing
     const QImage raster = canvas_.image();

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace ui {
 
 // The picture's raster on the desktop: core::Raster's lines, dotted pattern and fills, with its
@@ -31,7 +33,9 @@ int PaintText(const core::TextRun &run);
 
 // The picture control: shows the raster at its top-left corner, one raster pixel per device pixel,
 // or nothing (the window background) while there is no raster or the picture is hidden. It takes
-// no mouse input.
+// no mouse input. When its device pixel ratio changes (the window moved to a screen of another
+// scale, or the screen's scale changed), onRatioChanged is called to draw the picture again at the
+// new ratio; until it has, the raster is shown scaled.
 class PictureControl : public QWidget {
     Q_OBJECT
 public:
@@ -39,10 +43,16 @@ public:
 
     RasterCanvas &canvas() { return canvas_; }
 
+    std::function<void()> onRatioChanged;
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Calls onRatioChanged if the raster was made at another ratio than the control has now.
+    void followRatio();
+
     RasterCanvas canvas_;
 };
 

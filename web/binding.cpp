@@ -68,17 +68,14 @@ EM_JS(void, view_request_close, (const char *question), {
 EM_JS(void, view_set_picture_description, (const char *opening, const char *graphs), {
     Module['view'].setPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
 });
-// The picture's raster as the page would create it now: the canvas's size in device pixels and
-// the device pixels per inch.
-EM_JS(void, view_picture_geometry, (int *size, double *dpi), {
+// The picture's raster as the page would create it now: the canvas's size in device pixels, the
+// device pixels per inch and the device pixels per CSS pixel.
+EM_JS(void, view_picture_geometry, (int *size, double *dpiAndScale), {
     const geometry = Module['view'].pictureGeometry();
     HEAP32[size >> 2] = geometry[0];
     HEAP32[(size >> 2) + 1] = geometry[1];
-    HEAPF64[dpi >> 3] = geometry[2];
-});
-// The same description with a new opening and more sentences after those it had.
-EM_JS(void, view_extend_picture_description, (const char *opening, const char *graphs), {
-    Module['view'].extendPictureDescription(UTF8ToString(opening), UTF8ToString(graphs));
+    HEAPF64[dpiAndScale >> 3] = geometry[2];
+    HEAPF64[(dpiAndScale >> 3) + 1] = geometry[3];
 });
 // Announces a change of the picture (Czech), and the fault that ended the command in the stop
 // box's English words (empty: none).
@@ -152,9 +149,9 @@ int PaintLabel(const core::TextRun &run, bool listed)
 core::RasterGeometry PictureGeometry()
 {
     int size[2] = {0, 0};
-    double dpi = 96.0;
-    view_picture_geometry(size, &dpi);
-    return core::RasterGeometry{size[0], size[1], dpi};
+    double dpiAndScale[2] = {96.0, 1.0};
+    view_picture_geometry(size, dpiAndScale);
+    return core::RasterGeometry{size[0], size[1], dpiAndScale[0], dpiAndScale[1]};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,33 +197,21 @@ public:
         view_request_close(std::string(core::CloseQuestionDescription.text).c_str());
     }
     std::string DecimalSeparator() const override { return "."; }
-    // A drawing adds its graph's sentence to the description and changes the count in its opening:
-    // only those cross to the page, so that a drawing costs the same however many graphs the
-    // picture has.
+    // The description gives the last few graphs one by one, so it is short however many graphs
+    // the picture has: it crosses to the page whole, its opening apart from the graphs' sentences.
     void SetPictureDescription(const std::string &text) override
     {
-        const std::size_t graphs = std::min(text.find(" Graf 1: "), text.size());
-        const std::string opening = text.substr(0, graphs);
-        const std::size_t shownGraphs = shown_.size() - shownOpening_;
-        if (shownOpening_ != 0 && graphs < text.size() && text.size() - graphs > shownGraphs &&
-            text.compare(graphs, shownGraphs, shown_, shownOpening_, shownGraphs) == 0) {
-            view_extend_picture_description(opening.c_str(), text.c_str() + graphs + shownGraphs);
-        } else {
-            view_set_picture_description(opening.c_str(), text.c_str() + graphs);
-        }
-        shown_ = text;
-        shownOpening_ = graphs;
+        const std::size_t graphs = std::min(text.find(" Graf "), text.size());
+        view_set_picture_description(text.substr(0, graphs).c_str(), text.c_str() + graphs);
     }
 
     void SetAnswer(core::CloseAnswer answer) { answer_ = answer; }
     const core::Raster &raster() const { return raster_; }
+    core::Raster &raster() { return raster_; }
 
 private:
     core::Raster raster_;
     core::CloseAnswer answer_ = core::CloseAnswer::Dismissed;
-    // The description as the page has it, and the length of its opening.
-    std::string shown_;
-    std::size_t shownOpening_ = 0;
 };
 
 // The same window with nothing shown: the fields' texts are the page's, everything else goes
@@ -322,13 +307,15 @@ EMSCRIPTEN_KEEPALIVE void kmv_Button1Click()
 {
     if (!program)
         return;
-    const std::vector<core::DrawnGraph> &graphs = program->commands.Graphs();
-    const std::size_t before = graphs.size();
+    const core::MainWindowCommands &commands = program->commands;
+    const std::size_t before = commands.GraphCount();
     const std::string fault = Guarded([](Program &p) { p.commands.Draw(); });
     // A wrong input draws nothing and says so in its own box.
-    if (graphs.size() > before || !fault.empty()) {
+    if (commands.GraphCount() > before || !fault.empty()) {
         const std::string drawn =
-            graphs.size() > before ? core::GraphDescription(graphs.back(), graphs.size()) : "";
+            commands.GraphCount() > before
+                ? core::GraphDescription(commands.Graphs().back(), commands.GraphCount())
+                : "";
         view_announce(drawn.c_str(), fault.c_str());
     }
 }
@@ -366,6 +353,22 @@ EMSCRIPTEN_KEEPALIVE int kmv_CloseQuery(int answer)
         mayClose = p.commands.CloseQuery();
     });
     return mayClose ? 1 : 0;
+}
+
+// Draws the picture again if the raster was made for another canvas than the page has now (a zoom,
+// another screen): at the canvas's size in device pixels and its ratio, every graph since the last
+// Mazání, as a fresh page at that ratio would have drawn them. Returns whether it did.
+EMSCRIPTEN_KEEPALIVE int kmv_follow_geometry()
+{
+    if (!program || !program->window.raster().hasRaster())
+        return 0;
+    const core::Raster &raster = program->window.raster();
+    const core::RasterGeometry now = PictureGeometry();
+    if (now.width == raster.Width() && now.height == raster.Height() && now.scale == raster.Scale())
+        return 0;
+    view_picture_erased(); // no label cell stays where it was
+    program->commands.Redraw(program->window.raster());
+    return 1;
 }
 
 // The picture for the canvas: whether it shows (a raster exists and is not hidden), its size (the

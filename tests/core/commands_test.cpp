@@ -381,6 +381,97 @@ TEST_F(CommandsOnAFakeWindow, TheDescriptionListsEveryGraphSinceTheLastErase)
     EXPECT_TRUE(commands.Graphs().empty());
 }
 
+// A lesson's picture holds more graphs than anyone can tell apart: the description gives the last
+// nine in full, under their own numbers, and says how many came before them.
+TEST_F(CommandsOnAFakeWindow, TheDescriptionGivesTheLastNineGraphsAndCountsTheEarlierOnes)
+{
+    struct Row {
+        int drawings;
+        const char *earlier; // the sentence about the earlier graphs, "" for none
+    };
+    const Row rows[] = {
+        {1, ""},
+        {9, ""},
+        {10, " První graf není popsán jednotlivě; následuje popis posledních devíti."},
+        {11, " První 2 grafy nejsou popsány jednotlivě; následuje popis posledních devíti."},
+        {13, " První 4 grafy nejsou popsány jednotlivě; následuje popis posledních devíti."},
+        {14, " Prvních 5 grafů není popsáno jednotlivě; následuje popis posledních devíti."},
+        {30, " Prvních 21 grafů není popsáno jednotlivě; následuje popis posledních devíti."},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.drawings);
+        commands.Erase();
+        window.texts = {"2.5", "3", "1", "5"};
+        for (int n = 1; n <= row.drawings; ++n) {
+            window.texts[Slot(InputField::Edit2)] = std::to_string(n); // T = n: each its own
+            commands.Draw();
+        }
+        const std::string &text = window.description;
+        const std::string count = "Počet grafů: " + std::to_string(row.drawings) + ".";
+        ASSERT_TRUE(Contains(text, count)) << text;
+        const std::size_t afterCount = text.find(count) + count.size();
+        const int first = std::max(1, row.drawings - 8);
+        // The count, the sentence about the earlier graphs, then graph `first` and on.
+        const std::string next = std::string(row.earlier) + " Graf " + std::to_string(first) + ":";
+        EXPECT_EQ(text.substr(afterCount, next.size()), next) << text;
+        for (int n = 1; n <= row.drawings; ++n) {
+            const std::string sentence = "Graf " + std::to_string(n) + ": ";
+            EXPECT_EQ(Contains(text, sentence), n >= first) << n;
+            if (n >= first) {
+                EXPECT_TRUE(Contains(text, sentence + "barva " +
+                                               core::ColorName(core::GraphColors(n - 1)) +
+                                               ", a = 2.5 j, T = " + std::to_string(n) + " s,"))
+                    << text;
+            }
+        }
+        EXPECT_EQ(text, commands.Description());
+        EXPECT_EQ(commands.GraphCount(), static_cast<std::size_t>(row.drawings));
+        EXPECT_EQ(commands.Graphs().size(), std::min<std::size_t>(9, std::size_t(row.drawings)));
+    }
+}
+
+// The same sentences from the list of graphs, whatever its length.
+TEST(PictureDescription, OfAListGivesItsLastNine)
+{
+    std::vector<core::DrawnGraph> graphs(12);
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        graphs[i].a = "2.5";
+        graphs[i].T = std::to_string(i + 1);
+        graphs[i].fi = "1";
+        graphs[i].tmax = "5";
+    }
+    const std::string text = core::PictureDescription(graphs);
+    EXPECT_TRUE(Contains(text, "Počet grafů: 12. První 3 grafy nejsou popsány jednotlivě;"))
+        << text;
+    EXPECT_FALSE(Contains(text, "Graf 3:")) << text;
+    EXPECT_TRUE(Contains(text, "Graf 4: barva černá, a = 2.5 j, T = 4 s,")) << text;
+    EXPECT_TRUE(Contains(text, "Graf 12: barva černá, a = 2.5 j, T = 12 s,")) << text;
+    EXPECT_EQ(text, core::PictureDescription(12, {graphs.begin() + 3, graphs.end()}));
+}
+
+// However many graphs are drawn, the description stays as long as that of nine (and the count).
+TEST_F(CommandsOnAFakeWindow, TheDescriptionStaysShortOverThousandsOfDrawings)
+{
+    std::size_t longest = 0;
+    for (int n = 1; n <= 5000; ++n) {
+        commands.Draw();
+        window.log.clear();
+        if (n == 20)
+            longest = window.description.size();
+        // Only the numbers grow: the count, the earlier ones' count and the nine graphs' numbers,
+        // two digits each from 20 to 5000.
+        if (n > 20) {
+            ASSERT_LE(window.description.size(), longest + 11 * 2) << n;
+        }
+    }
+    EXPECT_LT(longest, 1500u);
+    EXPECT_EQ(commands.GraphCount(), 5000u);
+    EXPECT_EQ(commands.Graphs().size(), 9u);
+    EXPECT_TRUE(Contains(window.description, "Počet grafů: 5000. Prvních 4991 grafů není popsáno"))
+        << window.description;
+    EXPECT_TRUE(Contains(window.description, "Graf 5000: barva černá")) << window.description;
+}
+
 // What a screen reader announces about one graph is that graph's sentence of the description.
 TEST_F(CommandsOnAFakeWindow, EachGraphHasItsOwnSentenceOfTheDescription)
 {

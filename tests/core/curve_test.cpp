@@ -120,6 +120,73 @@ TEST(CurveFilter, DecidedRowsAreTheEightyBitRows)
     EXPECT_GT(decided, 300 * undecided);
 }
 
+// The same on the pictures of scaled screens, whose y axis stands r times 20 columns in (and on
+// pictures with the axis far in, where the largest |i - c| is the axis column itself, not the
+// columns right of it).
+TEST(CurveFilter, DecidedRowsAreTheEightyBitRowsWhereverTheAxisStands)
+{
+    std::mt19937_64 random(20260419);
+    const auto logUniform = [&](double low, double high) {
+        return std::exp(
+            std::uniform_real_distribution<double>(std::log(low), std::log(high))(random));
+    };
+    struct Size {
+        int width, height, axis;
+    };
+    const Size sizes[] = {{781, 542, 25},   {938, 650, 30}, {1094, 758, 35}, {1250, 866, 40},
+                          {1875, 1299, 60}, {563, 390, 18}, {300, 200, 250}, {41, 2, 1}};
+    long decided = 0, undecided = 0, enabledSets = 0, sets = 0;
+    for (int n = 0; n < 800; ++n) {
+        const std::string a = Text(logUniform(1, 1e7));
+        const std::string T = Text(logUniform(1e-4, 1e5));
+        const std::string fi = Text(std::uniform_real_distribution<double>(-20, 20)(random));
+        const std::string tmax =
+            n % 4 == 0 ? Text(logUniform(1e6, 2e8)) : Text(logUniform(1e-4, 1e6));
+        const Size size = sizes[n % 8];
+        SCOPED_TRACE("a=" + a + " T=" + T + " fi=" + fi + " tmax=" + tmax + " " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height) + " axis " +
+                     std::to_string(size.axis));
+        const core::TPlotParameters p = Params(a, T, fi, tmax);
+        const core::CurveSpans spans = Spans(p);
+        const CurveFilter filter(p, spans, size.width, size.height, size.axis);
+        std::vector<int> rows(static_cast<std::size_t>(size.width));
+        filter.Rows(rows.data());
+        ++sets;
+        if (filter.enabled())
+            ++enabledSets;
+        for (int i = 0; i < size.width; ++i) {
+            const int row = rows[static_cast<std::size_t>(i)];
+            if (row == CurveFilter::kUndecided) {
+                undecided += filter.enabled() ? 1 : 0;
+                continue;
+            }
+            ++decided;
+            ASSERT_EQ(row, core::CurveRowExact(p, spans, i, size.width, size.height, size.axis))
+                << "column " << i << ", bound " << filter.bound();
+        }
+    }
+    EXPECT_GT(enabledSets, sets / 2);
+    EXPECT_GT(decided, 300 * undecided);
+}
+
+// The axis column moves the curve: column c is t = 0, and the right column t = tmax.
+TEST(CurveRowExact, TakesTimeZeroAtTheAxisColumn)
+{
+    const core::TPlotParameters p = Params("2.5", "3", "0", "5");
+    const core::CurveSpans spans = Spans(p);
+    // y = 0 at t = 0 and at t = 4.5 s (three half periods), the middle row of 1250 x 867.
+    EXPECT_EQ(core::CurveRowExact(p, spans, 40, 1250, 867, 40), 433);
+    EXPECT_EQ(core::CurveRowExact(p, spans, 20, 1250, 867, 20), 433);
+    EXPECT_NE(core::CurveRowExact(p, spans, 20, 1250, 867, 40), 433);
+    // a sin(2 pi / 3 * 5) = -2.165 at the right column: row (1 - (-2.165 + 3) / 6) * 866 = 745.5.
+    EXPECT_EQ(core::CurveRowExact(p, spans, 1249, 1250, 867, 40), 745);
+    // Without the axis argument the axis is the picture's at scale 1.
+    EXPECT_EQ(core::CurveRowExact(p, spans, 100, 1250, 867),
+              core::CurveRowExact(p, spans, 100, 1250, 867, 20));
+    EXPECT_FALSE(CurveFilter(p, spans, 41, 433, 40).enabled()); // no column right of the axis
+    EXPECT_FALSE(CurveFilter(p, spans, 625, 433, -1).enabled());
+}
+
 // On a picture of even height H - 1 = 433, y = 0 maps to row 216.5, a midpoint: at t = 0 with
 // phase 0 the 80-bit chain rounds it to the even row, and with phase pi the sign of the 80-bit
 // sine of pi (not of the double nearest pi, which has the other sign) decides. The fast

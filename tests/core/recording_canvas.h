@@ -36,12 +36,15 @@ struct Operation {
 
 class RecordingCanvas : public core::Canvas {
 public:
-    RecordingCanvas(int width = 625, int height = 433) : width_(width), height_(height) {}
+    RecordingCanvas(int width = 625, int height = 433, double scale = 1.0)
+        : width_(width), height_(height), scale_(scale)
+    {}
 
     std::vector<Operation> ops;
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    double Scale() const override { return scale_; }
     void Show() override { ops.push_back({Op::Show}); }
     void Hide() override { ops.push_back({Op::Hide}); }
     void SetPenColor(core::Color c) override { ops.push_back({Op::PenColor, int(c)}); }
@@ -73,6 +76,7 @@ public:
 private:
     int width_;
     int height_;
+    double scale_;
 };
 
 } // namespace testing_support

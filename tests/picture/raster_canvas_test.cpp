@@ -10,6 +10,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -165,6 +166,104 @@ TEST(DrawGraphOnRasterCanvas, QtTextChangesOnlyTheLabelCells)
                 inked += img.pixel(x, y) == kBlack;
         }
     EXPECT_GT(inked, 6 * 5) << "the labels' glyphs";
+}
+
+// The canvas a drawing goes to, passing on only the n-th label (from 0) and no line: the raster
+// then holds that label's ink alone. The places of all labels are recorded.
+class OneLabel : public core::Canvas {
+public:
+    OneLabel(core::Canvas &to, int label) : to_(to), label_(label) {}
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+
+    int Width() const override { return to_.Width(); }
+    int Height() const override { return to_.Height(); }
+    double Scale() const override { return to_.Scale(); }
+    void Show() override { to_.Show(); }
+    void Hide() override { to_.Hide(); }
+    void SetPenColor(core::Color c) override { to_.SetPenColor(c); }
+    void SetPenStyle(core::PenStyle s) override { to_.SetPenStyle(s); }
+    void SetPenWidth(int w) override { to_.SetPenWidth(w); }
+    void SetFontSize(int p) override { to_.SetFontSize(p); }
+    void SetFontColor(core::Color c) override { to_.SetFontColor(c); }
+    void SetBrushColor(core::Color c) override { to_.SetBrushColor(c); }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void TextOut(int x, int y, std::string_view text) override
+    {
+        if (static_cast<int>(places.size()) == label_)
+            to_.TextOut(x, y, text);
+        places.push_back({x, y});
+    }
+    void FillRect(int l, int t, int r, int b) override { to_.FillRect(l, t, r, b); }
+
+private:
+    core::Canvas &to_;
+    int label_;
+};
+
+// The box of the black pixels; empty (right < left) when there are none.
+QRect InkOf(const QImage &img)
+{
+    int left = img.width(), top = img.height(), right = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == kBlack) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// On a screen of ratio r, each label is drawn with Qt's text at r times its place at ratio 1
+// (within a device pixel), in the font r times as large, and its ink lies whole inside the
+// picture: as tall and as wide as the same text's ink drawn on its own, not cut by an edge.
+TEST(DrawGraphOnRasterCanvas, EveryLabelIsWholeAtRTimesItsPlaceOnScaledScreens)
+{
+    struct Label {
+        int x, y;
+        const char *text;
+    };
+    const Label labels[] = {{611, 221, "5"}, {10, 223, "0"}, {611, 196, "t"},
+                            {10, 1, "y"},    {25, 5, "3"},   {25, 412, "-3"}};
+    for (const double r : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        const int w = qRound(625 * r), h = qRound(433 * r);
+        for (int n = 0; n < 6; ++n) {
+            SCOPED_TRACE("ratio " + std::to_string(r) + ", label " + labels[n].text);
+            ui::RasterCanvas canvas(
+                [=] {
+                    return core::RasterGeometry{w, h, 96 * r, r};
+                },
+                QColor(Qt::black));
+            OneLabel only(canvas, n);
+            std::int32_t index = 0;
+            core::DrawGraph(only, Params("2.5", "5"), "5", index);
+            ASSERT_EQ(only.places.size(), 6u);
+            const OneLabel::Place at = only.places[static_cast<std::size_t>(n)];
+            EXPECT_LE(std::abs(at.x - r * labels[n].x), 1.0) << at.x;
+            EXPECT_LE(std::abs(at.y - r * labels[n].y), 1.0) << at.y;
+
+            // The same text alone, far from every edge.
+            auto alone = MakeCanvas(400, 400, 96 * r);
+            alone.SetFontSize(12);
+            alone.TextOut(100, 100, labels[n].text);
+            const QRect whole = InkOf(alone.image());
+            ASSERT_FALSE(whole.isEmpty());
+
+            const QRect ink = InkOf(canvas.image());
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_EQ(ink.size(), whole.size());
+            EXPECT_EQ(ink.topLeft() - QPoint(at.x, at.y), whole.topLeft() - QPoint(100, 100));
+            EXPECT_GE(ink.left(), 0);
+            EXPECT_GE(ink.top(), 0);
+            EXPECT_LT(ink.right(), w);
+            EXPECT_LT(ink.bottom(), h);
+        }
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // told otherwise, the application object set up as the program sets it up (style, title, fonts;
 // printing linked in rather than loaded as a module), and every warning Qt gives kept, so a test
 // can require that a run of commands caused none.
-// KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio.
+// KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio;
+// KMITAVKA_TEST_SCREENS names the offscreen platform's file of screens (several, of different
+// ratios).
 
 #include "tests/support/qt_warnings.h"
 
@@ -43,8 +45,12 @@ void KeepWarnings(QtMsgType type, const QMessageLogContext &context, const QStri
 int main(int argc, char **argv)
 {
     standardHandler = qInstallMessageHandler(KeepWarnings);
+#ifdef KMITAVKA_TEST_SCREENS
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KMITAVKA_TEST_SCREENS);
+#else
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 #ifdef KMITAVKA_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", KMITAVKA_TEST_SCALE_FACTOR);
 #endif

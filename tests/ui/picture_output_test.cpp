@@ -616,6 +616,34 @@ TEST_F(KeepingThePicture, APrintThatCannotStartSaysSo)
     EXPECT_EQ(boxes.seen.icon, QMessageBox::Critical);
 }
 
+// A lesson that draws and draws: after 3,000 drawings without Mazání the description (and so the
+// saved picture's text and the printout) gives the last nine graphs and the count, as short as
+// after a dozen; the printout is one page.
+TEST_F(KeepingThePicture, ThousandsOfDrawingsKeepTheDescriptionThePngTextAndThePrintoutShort)
+{
+    Click(form1->Button1);
+    for (int n = 0; n < 11; ++n)
+        Click(form1->Button1);
+    const qsizetype afterTwelve = Description().size();
+    for (int n = 12; n < 3000; ++n)
+        Click(form1->Button1);
+    EXPECT_TRUE(Description().contains(QStringLiteral("Počet grafů: 3000. Prvních 2991 grafů")))
+        << Description().toStdString();
+    EXPECT_TRUE(Description().contains(QStringLiteral("Graf 3000: barva černá")));
+    EXPECT_FALSE(Description().contains(QStringLiteral("Graf 2991:")));
+    EXPECT_LE(Description().size(), afterTwelve + 11 * 3);
+
+    QTest::keyClick(form1->Edit1, Qt::Key_S, Qt::ControlModifier);
+    const QImage saved(saveAs);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.text("Description"), Description());
+
+    QTest::keyClick(form1->Edit1, Qt::Key_P, Qt::ControlModifier);
+    QFile pdf(printTo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll().count("/Type /Page\n"), 1);
+}
+
 // What the printer receives, painted on an image standing for an A4 page at 300 dpi: each raster
 // pixel as a block of 3 x 3 page pixels of exactly its colour, the rest of the picture's rows
 // untouched, and the description's text below the picture.

@@ -46,20 +46,65 @@ TEST_F(ScaledScreen, TheLabelsAreTwelvePointsOfThisScreen)
 {
     Click(form1->Button1);
     const QImage raster = Raster();
-    // The label of the top of the y range, "3", written at (25, 5) clear of the axes and the grid.
+    // The label of the top of the y range, "3", written at twice its place (25, 5) at ratio 1,
+    // clear of the axes and the grid.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(12 * 192 / 72);
     font.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(font);
     int top = raster.height(), bottom = -1;
-    for (int y = 5; y < 5 + metrics.height(); ++y)
-        for (int x = 25; x < 25 + metrics.horizontalAdvance("3"); ++x)
+    for (int y = 10; y < 10 + metrics.height(); ++y)
+        for (int x = 50; x < 50 + metrics.horizontalAdvance("3"); ++x)
             if ((raster.pixel(x, y) & 0xFFFFFF) == 0) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
     ASSERT_GE(bottom, top);
     EXPECT_NEAR(bottom - top + 1, metrics.tightBoundingRect("3").height(), 2);
+}
+
+// The picture at ratio 2 is the picture at ratio 1 drawn twice as fine: the y axis in column 40,
+// and the foot label "-3" at (50, 824), whole above the bottom edge, its ink as tall as the text's
+// own (its cell is crossed by no line: the axis row is 865, the first grid column 281).
+TEST_F(ScaledScreen, TheAxisAndTheFootLabelStandAtTwiceTheirPlaces)
+{
+    Click(form1->Button1);
+    const QImage raster = Raster();
+    ASSERT_EQ(raster.size(), QSize(1250, 866));
+    // Black down the whole height but where the dotted grid rows cross it (rows 433 - 865 k / 6).
+    std::set<int> gridRows;
+    for (int k = -3; k <= 3; ++k)
+        gridRows.insert(433 - 865 * k / 6);
+    for (int y = 0; y < raster.height(); ++y) {
+        if (gridRows.count(y) == 0) {
+            ASSERT_EQ(raster.pixel(40, y) & 0xFFFFFF, 0u) << y;
+        }
+    }
+    int blackAt20 = 0;
+    for (int y = 0; y < raster.height(); ++y)
+        blackAt20 += (raster.pixel(20, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    EXPECT_LT(blackAt20, 20); // where the axis stood before: only the curve and the grid's dots
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(12 * 192 / 72);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    const QRect cell(50, 824, metrics.horizontalAdvance("-3"), metrics.height());
+    ASSERT_LE(cell.bottom(), 864);
+    int left = 1250, top = 866, right = -1, bottom = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if ((raster.pixel(x, y) & 0xFFFFFF) == 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(bottom, top) << "no ink";
+    EXPECT_NEAR(bottom - top + 1, metrics.tightBoundingRect("3").height(), 2);
+    EXPECT_NEAR(right - left + 1, metrics.tightBoundingRect("-3").width(), 2);
+    // The minus sign is there: ink left of the "3".
+    EXPECT_LT(left, cell.left() + metrics.horizontalAdvance("-"));
 }
 
 TEST_F(ScaledScreen, MazaniWhitensTheWholeRaster)

@@ -235,11 +235,12 @@ test('the label cells the page lists are those the picture shows, however many g
   // The same labels again at their places, and other ones (a and tmax change the labels' texts: ymax = 1.2 a).
   await page.evaluate(() => { for (let i = 0; i < 300; ++i) document.getElementById('Button1').click(); });
   assert.deepEqual(await textCells(page), one);
-  // The picture's description, which a drawing extends, lists all 301 graphs in order.
+  // The picture's description counts all 301 graphs and gives the last nine in order.
   const described = await page.textContent('#obrazek-popis');
-  assert.ok(/^Grafy funkce .* Počet grafů: 301\. Graf 1: barva černá/.test(described), described.slice(0, 300));
+  assert.ok(/^Grafy funkce .* Počet grafů: 301\. Prvních 292 grafů není popsáno jednotlivě; následuje popis posledních devíti\. Graf 293: barva černá/.test(described),
+            described.slice(0, 400));
   const numbers = [...described.matchAll(/ Graf (\d+): barva/g)].map((m) => Number(m[1]));
-  assert.deepEqual(numbers, Array.from({ length: 301 }, (_, i) => i + 1));
+  assert.deepEqual(numbers, Array.from({ length: 9 }, (_, i) => 293 + i));
   // From the tenth graph on, every graph is black.
   assert.ok(described.endsWith(' Graf 301: barva černá, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s.'),
             described.slice(-200));
@@ -257,6 +258,50 @@ test('the label cells the page lists are those the picture shows, however many g
   // Mazání whitens the picture: no label shows.
   await press(page, 'Button4');
   assert.deepEqual(await textCells(page), []);
+  await page.close();
+});
+
+// A lesson that draws and draws: over thousands of drawings without Mazání the page keeps a fixed
+// number of nodes, the description under the picture stays two text nodes about as long as after a
+// dozen drawings, and so do the live region and the listed label cells.
+test('thousands of drawings keep the page\'s nodes and the description\'s text bounded', async () => {
+  const { page, problems } = await openPage(browser);
+  const measure = () => page.evaluate(() => {
+    const count = (root) => {
+      const walker = document.createTreeWalker(root, NodeFilter.SHOW_ALL);
+      let n = 0;
+      while (walker.nextNode()) ++n;
+      return n;
+    };
+    const description = document.getElementById('obrazek-popis');
+    return {
+      nodes: count(document.documentElement),
+      descriptionNodes: count(description),
+      descriptionLength: description.textContent.length,
+      textLength: document.body.textContent.length,
+      cells: window.kmitavka.textCells.length,
+    };
+  });
+  const drawTimes = (n) => page.evaluate((count) => {
+    for (let i = 0; i < count; ++i) document.getElementById('Button1').click();
+  }, n);
+  await drawTimes(12);
+  const dozen = await measure();
+  assert.ok(dozen.descriptionNodes <= 2, JSON.stringify(dozen));
+  assert.ok(dozen.descriptionLength < 1500, JSON.stringify(dozen));
+  await drawTimes(3000 - 12);
+  const many = await measure();
+  assert.equal(many.nodes, dozen.nodes, JSON.stringify([dozen, many]));
+  assert.equal(many.descriptionNodes, dozen.descriptionNodes);
+  // Only the numbers grow: the count, the earlier ones' count and the nine graphs' numbers.
+  assert.ok(many.descriptionLength <= dozen.descriptionLength + 11 * 3, JSON.stringify([dozen, many]));
+  assert.ok(many.textLength <= dozen.textLength + 2 * 11 * 3, JSON.stringify([dozen, many]));
+  assert.equal(many.cells, dozen.cells);
+  const described = await page.textContent('#obrazek-popis');
+  assert.ok(described.includes('Počet grafů: 3000. Prvních 2991 grafů není popsáno jednotlivě;'), described.slice(0, 400));
+  assert.ok(described.endsWith(' Graf 3000: barva černá, a = 2.5 j, T = 3 s, fi = 1 (v násobcích pi), tmax = 5 s.'),
+            described.slice(-200));
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

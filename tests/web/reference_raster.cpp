@@ -1,6 +1,7 @@
 // The desktop's picture for the page's drawing tests: the shared raster after one "Kreslení" on a
 // fresh window with the given inputs, with no text painter (the labels' cells stay as the drawing
-// left them; the tests compare outside them). Writes a binary PPM to standard output.
+// left them; the tests compare outside them), on a screen of DPI / 96 device pixels per CSS
+// pixel. Writes a binary PPM to standard output.
 //   web_reference_raster WIDTH HEIGHT DPI a T fi tmax
 
 #include "core/graph.h"
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
 
     core::Raster raster(
         [=] {
-            return core::RasterGeometry{width, height, dpi};
+            return core::RasterGeometry{width, height, dpi, dpi / 96};
         },
         core::colors::Black);
     const core::ReadResult read = core::ReadPlotParameters(T, fi, a, tmax);

@@ -1,9 +1,10 @@
 // The picture at fractional device pixel ratios (Windows at 125 %, 150 %, 175 %; a browser zoom):
 // the raster has the size of the canvas's box in device pixels, and the screen shows it pixel for
 // pixel, so the start values show black and white only. Both on a screen of that ratio and where
-// the browser emulates one (its developer tools' device mode). A later change of the ratio shows
-// the picture drawn so far again, unscaled, as the desktop program does; saving it saves the
-// raster.
+// the browser emulates one (its developer tools' device mode). The picture at ratio r is the
+// picture at ratio 1 drawn r times finer: every label whole, at r times its place. A later change
+// of the ratio draws the picture again at the new ratio, as a fresh page there would have drawn
+// it; saving it saves that raster.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -15,7 +16,6 @@ const browsers = [];
 after(async () => { for (const b of browsers) await b.close(); });
 
 const White = 0xffffff;
-const WindowColour = 0xefefef;
 
 // Presses a button from the keyboard: Tab to it, Enter.
 async function press(page, id) {
@@ -125,39 +125,96 @@ test('a zoom before the first drawing: the raster takes the new ratio, sharp', a
   await page.close();
 });
 
-test('a zoom after a drawing: the picture drawn so far shows unscaled from the corner, and the next drawing adds to it', async () => {
-  const browser = await launchBrowser({ screen: true });
-  browsers.push(browser);
-  const { page, problems } = await openPage(browser);
+// "Kreslení", then "Nové zadání T" with T = 1.5 and "Kreslení": two graphs.
+async function drawTwoGraphs(page) {
   await draw(page);
-  const before = await canvasPixels(page);
-  assert.deepEqual([before.width, before.height], [625, 433]);
-  const ratioSession = await setRatio(page, 1.5);
-
-  // The canvas's bitmap follows the box (938 x 650 device pixels); the raster stays 625 x 433 in
-  // its corner, the rest shows the window.
-  const box = await canvasPixels(page);
-  assert.deepEqual([box.width, box.height], [938, 650]);
-  const diff = differencesOutside(cropped(box, 0, 0, 625, 433), before, []);
-  assert.equal(diff.count, 0, diff.first.join('; '));
-  assert.equal(pixelAt(box, 700, 100), WindowColour);
-  assert.equal(pixelAt(box, 100, 500), WindowColour);
-  const place = await canvasPlace(page);
-  assert.ok(findOnScreen(await screen(page, ratioSession), box, place.x, place.y),
-            'the box is on the screen unchanged');
-  // Saving saves the raster, not the box.
-  const started = page.waitForEvent('download');
-  await page.keyboard.press('Control+s');
-  const saved = pixels(readFileSync(await (await started).path()));
-  assert.equal(differencesOutside(saved, before, []).count, 0);
-
-  // "Nové zadání T", T = 1.5, "Kreslení": the second graph on the same raster.
   await press(page, 'Button5');
   await page.keyboard.type('1.5');
   await draw(page);
-  const second = cropped(await canvasPixels(page), 0, 0, 625, 433);
-  assert.ok(colours(second).includes(0x008000), 'the green graph of the second drawing');
-  assert.equal(pixelAt(await canvasPixels(page), 700, 100), WindowColour);
+}
+
+test('a zoom after two drawings: the picture is drawn again at the new ratio as a fresh page draws it there', async () => {
+  // The fresh page at ratio 1.5: the same commands after the zoom.
+  const browser = await launchBrowser({ screen: true });
+  browsers.push(browser);
+  const fresh = await openPage(browser);
+  await setRatio(fresh.page, 1.5);
+  await drawTwoGraphs(fresh.page);
+  const wanted = await canvasPixels(fresh.page);
+  assert.deepEqual([wanted.width, wanted.height], [938, 650]);
+  await fresh.page.close();
+
+  const { page, problems } = await openPage(browser);
+  await drawTwoGraphs(page);
+  const before = await canvasPixels(page);
+  assert.deepEqual([before.width, before.height], [625, 433]);
+  const description = await page.evaluate(() => document.getElementById('obrazek-popis').textContent);
+  const ratioSession = await setRatio(page, 1.5);
+
+  const redrawn = await canvasPixels(page);
+  assert.deepEqual([redrawn.width, redrawn.height], [938, 650]);
+  const diff = differencesOutside(redrawn, wanted, []);
+  assert.equal(diff.count, 0, diff.first.join('; '));
+  const place = await canvasPlace(page);
+  assert.ok(findOnScreen(await screen(page, ratioSession), redrawn, place.x, place.y),
+            'the picture is on the screen unchanged');
+  // Nothing is said again, and the description stays.
+  assert.equal(await page.evaluate(() => document.getElementById('obrazek-popis').textContent), description);
+  // Saving saves the raster drawn again.
+  const started = page.waitForEvent('download');
+  await page.keyboard.press('Control+s');
+  const saved = pixels(readFileSync(await (await started).path()));
+  assert.equal(differencesOutside(saved, redrawn, []).count, 0);
   assert.deepEqual(problems, []);
   await page.close();
 });
+
+// The labels of the start values at ratio 1 (their cells' top-left corners).
+const labelsAtOne = [{ x: 611, y: 221, text: '5' }, { x: 10, y: 223, text: '0' }, { x: 611, y: 196, text: 't' },
+                     { x: 10, y: 1, text: 'y' }, { x: 25, y: 5, text: '3' }, { x: 25, y: 412, text: '-3' }];
+
+for (const scale of [1.5, 2]) {
+  test(`ratio ${scale}, emulated: every label whole inside the picture at ${scale} times its place, the y axis in column ${scale * 20}`, async () => {
+    const browser = await launchBrowser({ scale });
+    browsers.push(browser);
+    const { page, problems } = await openPage(browser);
+    await draw(page);
+    const picture = await canvasPixels(page);
+    const cells = await textCells(page);
+    for (const label of labelsAtOne) {
+      const cell = cells.find((c) => c.text === label.text);
+      assert.ok(cell, `the label "${label.text}"`);
+      assert.ok(Math.abs(cell.x - scale * label.x) <= 1 && Math.abs(cell.y - scale * label.y) <= 1,
+                `"${label.text}" at (${cell.x}, ${cell.y}), ${scale} times (${label.x}, ${label.y})`);
+      assert.ok(cell.x >= 0 && cell.y >= 0 && cell.x + cell.width <= picture.width &&
+                cell.y + cell.height <= picture.height, `"${label.text}" whole inside the picture`);
+      // Ink in the cell: the glyphs are drawn.
+      let ink = 0;
+      for (let y = cell.y; y < cell.y + cell.height; ++y) {
+        for (let x = cell.x; x < cell.x + cell.width; ++x) ink += pixelAt(picture, x, y) === 0 ? 1 : 0;
+      }
+      assert.ok(ink >= 4 * scale, `"${label.text}" has ink`);
+    }
+    // The foot label "-3" is as tall as the top one, "3": not cut by the bottom edge.
+    const inkRows = (cell) => {
+      let rows = 0;
+      for (let y = cell.y; y < Math.min(cell.y + cell.height, picture.height); ++y) {
+        let ink = false;
+        for (let x = cell.x; x < cell.x + cell.width; ++x) ink ||= pixelAt(picture, x, y) === 0;
+        rows += ink ? 1 : 0;
+      }
+      return rows;
+    };
+    const top = cells.find((c) => c.text === '3');
+    const foot = cells.find((c) => c.text === '-3');
+    assert.equal(inkRows(foot), inkRows(top));
+    assert.ok(inkRows(top) >= 8 * scale, `the digit is ${inkRows(top)} rows tall`);
+    // The y axis: column round(20 r) black all the way down but where dotted grid rows cross it.
+    const axis = Math.round(20 * scale);
+    let black = 0;
+    for (let y = 0; y < picture.height; ++y) black += pixelAt(picture, axis, y) === 0 ? 1 : 0;
+    assert.ok(black >= picture.height - 10, `column ${axis}: ${black} of ${picture.height} black`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}

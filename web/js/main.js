@@ -19,8 +19,7 @@ import { $ } from './dom.js';
 import { fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import {
-  extendPictureDescription, forgetTextCells, pictureGeometry, reportTextCells, setPictureDescription,
-  textCell,
+  forgetTextCells, pictureGeometry, reportTextCells, setPictureDescription, textCell,
 } from './picture.js';
 import { announce } from './announce.js';
 import {
@@ -37,7 +36,6 @@ const view = {
   requestClose,
   setPictureDescription,
   pictureGeometry,
-  extendPictureDescription,
   announce,
   pictureErased: forgetTextCells,
   windowSize: () => [window.innerWidth, window.innerHeight],

@@ -11,9 +11,10 @@
 // CSS pixel so that its corner and its size fall on whole device pixels.
 //
 // The raster is created at the first drawing with the bitmap's size then. When the ratio changes
-// later (a zoom, another screen), the bitmap follows it and the raster drawn so far is shown again
-// from the top-left corner, unscaled and clipped to the box, the rest of the box in the window's
-// colour, as on the desktop; the next page (or a reload) draws at the new size.
+// later (a zoom, another screen), the bitmap follows it and the shared code draws the picture
+// again at the new size and ratio (every graph since the last Mazání, as a fresh page at that ratio
+// would have drawn them), so the box always shows the whole picture, one raster pixel per device
+// pixel.
 import { $ } from './dom.js';
 
 const picture = $('obrazek');
@@ -27,10 +28,11 @@ let reportedBox = null;
 const bitmapSize = () => (reportedBox?.ratio === ratio() ? reportedBox
   : { width: Math.round(designed.width * ratio()), height: Math.round(designed.height * ratio()) });
 
-// The raster as it would be created now: [width, height, dpi] (device pixels per inch).
+// The raster as it would be created now: [width, height, dpi, scale] (device pixels per inch and
+// per CSS pixel).
 export function pictureGeometry() {
   const size = bitmapSize();
-  return [size.width, size.height, 96 * ratio()];
+  return [size.width, size.height, 96 * ratio(), ratio()];
 }
 
 // Moves and scales the canvas onto whole device pixels, unless the browser does it.
@@ -85,30 +87,24 @@ export function preparePicture() {
 }
 
 let shownModule = null;
-let windowColour = null;
 
 // Shows the module's raster as the last command left it, or the window background while there
-// is no raster or the picture is hidden.
+// is no raster or the picture is hidden. A raster made for another bitmap is drawn again first.
 export function paintPicture(module) {
   shownModule = module;
+  if (module) {
+    fitBitmap();
+    module._kmv_follow_geometry();
+  }
   if (!module || !module._kmv_picture_visible()) {
     picture.classList.remove('shown');
     return;
   }
-  fitBitmap();
   const width = module._kmv_raster_width();
   const height = module._kmv_raster_height();
   // A fresh view each time: memory may have grown since the last one.
   const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, module._kmv_raster_rgba(), width * height * 4);
-  const context = pictureContext();
-  if (width < picture.width || height < picture.height) {
-    // A raster made at a smaller ratio: the rest of the box shows the window.
-    windowColour ??= getComputedStyle(document.body).backgroundColor;
-    context.fillStyle = windowColour;
-    if (width < picture.width) context.fillRect(width, 0, picture.width - width, picture.height);
-    if (height < picture.height) context.fillRect(0, height, picture.width, picture.height - height);
-  }
-  context.putImageData(new ImageData(rgba, width, height), 0, 0);
+  pictureContext().putImageData(new ImageData(rgba, width, height), 0, 0);
   picture.classList.add('shown');
 }
 
@@ -144,15 +140,11 @@ function followDeviceBox() {
 }
 followDeviceBox();
 
-// The picture's description: its opening, then its graphs' sentences; a drawing changes the
-// opening and adds its sentence, and nothing else of the text is written again.
+// The picture's description: its opening, then the sentences of its last graphs; two text nodes
+// of a bounded length however many graphs the picture holds.
 const description = $('obrazek-popis');
 export function setPictureDescription(opening, graphs) {
   description.replaceChildren(opening, graphs);
-}
-export function extendPictureDescription(opening, graphs) {
-  description.firstChild.data = opening;
-  description.append(graphs);
 }
 // The description as the shared code last gave it (what the screen reader hears), as one text.
 export const pictureDescription = () => description.textContent;
