@@ -32,7 +32,7 @@ const xdotool = (screen, ...args) => execFileSync('xdotool', args, { env: { ...p
 async function openReady(context) {
   const page = await context.newPage();
   await page.goto(siteFileUrl());
-  await page.waitForFunction(() => window.appReady === true, null, { polling: 'raf' });
+  await page.waitForFunction(() => window.kmitavka?.ready === true, null, { polling: 'raf' });
   return page;
 }
 
