@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include "ui/text.h"
+
 #include "core/forms.h"
 
 #include <QApplication>
@@ -76,12 +78,9 @@ std::string_view ShowBox(const core::BoxDescription &description, const QString 
         }
         return QMessageBox::NoIcon;
     }();
-    const auto fromUtf8 = [](std::string_view s) {
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    };
     ScreenCentredBox box(
-        icon, description.caption.empty() ? ApplicationTitle() : fromUtf8(description.caption),
-        text.isEmpty() ? fromUtf8(description.text) : text, QMessageBox::NoButton);
+        icon, description.caption.empty() ? ApplicationTitle() : Text(description.caption),
+        text.isEmpty() ? Text(description.text) : text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     // The buttons stand in the described order on every desktop.
     if (description.buttons.size() > 1)
@@ -92,8 +91,8 @@ std::string_view ShowBox(const core::BoxDescription &description, const QString 
                                        [&](const auto &s) { return s.first == button.name; });
         QPushButton *added = role != std::end(standard)
                                  ? box.addButton(role->second)
-                                 : box.addButton(fromUtf8(button.caption), QMessageBox::AcceptRole);
-        added->setText(fromUtf8(button.caption));
+                                 : box.addButton(Text(button.caption), QMessageBox::AcceptRole);
+        added->setText(Text(button.caption));
         if (button.isDefault)
             box.setDefaultButton(added);
         if (button.answersEscape)

@@ -1,6 +1,7 @@
 #include "ui/picture_output.h"
 
 #include "ui/fonts.h"
+#include "ui/text.h"
 
 #include "core/forms.h"
 
@@ -21,11 +22,6 @@
 namespace ui {
 
 namespace {
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The description's size on paper.
 constexpr int DescriptionPoints = 10;

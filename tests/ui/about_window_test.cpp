@@ -7,6 +7,7 @@
 #include "core/forms.h"
 
 #include "ui/fonts.h"
+#include "ui/text.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -26,7 +27,7 @@ using testing_support::CloseBox;
 using testing_support::ModalWatcher;
 using testing_support::Windows;
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+using ui::Text;
 
 // The memo's text as described, line by line.
 const QStringList AboutText = [] {

@@ -5,6 +5,8 @@
 
 #include "core/forms.h"
 
+#include "ui/text.h"
+
 #include <QAccessible>
 #include <QAction>
 #include <QFontInfo>
@@ -35,7 +37,7 @@ TEST_F(MainWindowAtStart, OpensAtItsDesignedPlaceAndSizeWithItsCaption)
     EXPECT_NE(form1->minimumSize(), form1->maximumSize());
 }
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+using ui::Text;
 
 // The window against its description: every described control is there, of its kind, at its
 // place (client coordinates: relative to the area below the menu bar) and size, with its text,
