@@ -79,7 +79,7 @@ constexpr MenuItemDescription Form1Menu[] = {
 constexpr MenuItemDescription PictureMenu[] = {
     {.name = "Kopirovatobrazek1", .caption = "Kopírovat obrázek"},
     {.name = "Ulozitobrazekjako1", .caption = "Uložit obrázek jako…", .shortcut = "Ctrl+S"},
-    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P", .pageOnly = true},
+    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P"},
 };
 
 // The about window's text, line by line; the blanks at the start and the end of a line are part

@@ -75,9 +75,6 @@ struct MenuItemDescription {
     // The key that gives the item's command from anywhere in the window, as Qt writes it
     // ("Ctrl+S"); empty when there is none.
     std::string_view shortcut;
-    // The item stands only in the page's menu; on the desktop its command is given by its key
-    // alone (printing goes through the platform's print dialog there).
-    bool pageOnly = false;
 };
 
 struct FormDescription {

@@ -4,6 +4,7 @@
 #include "ui/application.h"
 #include "ui/designed_controls.h"
 #include "ui/fonts.h"
+#include "ui/menu_bar_key.h"
 #include "ui/picture_menu.h"
 #include "ui/picture_output.h"
 #include "ui/printing.h"
@@ -126,6 +127,7 @@ void TForm1::CreateMenu()
     const core::MenuItemDescription &item = form.menu.front();
     Oprogramu1 = MainMenu1->addAction(Text(item.caption));
     Oprogramu1->setObjectName(Text(item.name));
+    new MenuBarKey(this, MainMenu1);
 }
 
 void TForm1::CreateControls()

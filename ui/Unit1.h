@@ -13,11 +13,12 @@
 // this window implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an
 // arithmetic fault of the core is reported and the window goes on in the state the command reached.
 //
-// The picture leaves the program through its context menu (PopupMenu1: copy, save) and the keys
-// Ctrl+S (save) and Ctrl+P (print), which work anywhere in the window while no dialog is open. The
-// picture control takes no mouse input, so the window itself offers the menu where the picture
-// is, also while the picture is hidden (before the first drawing, after "Mazání"): the picture is
-// then the white raster it starts from.
+// The picture leaves the program through its context menu (PopupMenu1: copy, save, print; see
+// ui/picture_menu.h) and the keys Ctrl+S (save) and Ctrl+P (print), which work anywhere in the
+// window while no dialog is open. The picture control takes no mouse input, so the window itself
+// offers the menu where the picture is, also while the picture is hidden (before the first
+// drawing, after "Mazání"): the picture is then the white raster it starts from. F10 takes the
+// keyboard to the menu bar (ui/menu_bar_key.h).
 
 #include "ui/field_edit.h"
 #include "ui/raster_canvas.h"
@@ -80,7 +81,7 @@ public:
     QMenu *PopupMenu1; // the picture's context menu
     QAction *Kopirovatobrazek1;
     QAction *Ulozitobrazekjako1;
-    QAction *Vytisknout1; // Ctrl+P; no item of the menu
+    QAction *Vytisknout1;
 
     // Selects the pen colour of the next graph (core::GraphColors).
     std::int32_t GraphColorIndex = 0;
@@ -95,7 +96,7 @@ public:
     void Button5Click(QObject *Sender);            // "Nové zadání T": new period
     void Kopirovatobrazek1Click(QObject *Sender);  // "Kopírovat obrázek": to the clipboard
     void Ulozitobrazekjako1Click(QObject *Sender); // "Uložit obrázek jako…", Ctrl+S: to a file
-    void Vytisknout1Click(QObject *Sender);        // Ctrl+P: on paper
+    void Vytisknout1Click(QObject *Sender);        // "Vytisknout…", Ctrl+P: on paper
 
     // Asks where to save the picture, suggesting a full path; returns the chosen path, or an
     // empty text when the user chose none. At first it is the window's file dialog; tests give

@@ -30,16 +30,14 @@ PictureMenu::PictureMenu(QWidget *window, QWidget *picture, QWidget *client, QWi
         if (!item.shortcut.empty())
             action->setShortcut(QKeySequence(Text(item.shortcut), QKeySequence::PortableText));
         window->addAction(action); // its key works anywhere in the window
-        if (!item.pageOnly)
-            menu_->addAction(action);
+        menu_->addAction(action);
     }
 
     // Shift+F10 asks for a context menu as the Menu key does. Not every platform makes a request
     // of the Menu key itself; where one does, that request comes first and its menu, once open,
     // takes the key.
     auto *keyboardMenu = new QAction(window);
-    keyboardMenu->setShortcuts(
-        {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
+    keyboardMenu->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
     window->addAction(keyboardMenu);
     connect(keyboardMenu, &QAction::triggered, this, &PictureMenu::RequestFromKeyboard);
 
@@ -55,7 +53,14 @@ QAction *PictureMenu::Item(std::string_view name) const
     return item;
 }
 
-void PictureMenu::Show(const QPoint &globalPos) { menu_->popup(globalPos); }
+void PictureMenu::Show(const QPoint &globalPos, Opened opened)
+{
+    menu_->popup(globalPos);
+    // Opened from the keyboard, the menu is worked from the keyboard: its first item is current,
+    // so Enter chooses it and the arrow keys move from it.
+    if (opened == Opened::ByKeyboard && !menu_->actions().isEmpty())
+        menu_->setActiveAction(menu_->actions().constFirst());
+}
 
 bool PictureMenu::AtPicture(const QPoint &globalPos) const
 {
@@ -95,10 +100,10 @@ bool PictureMenu::Request(const QContextMenuEvent &event)
     if (event.reason() == QContextMenuEvent::Mouse) {
         if (!AtPicture(event.globalPos()))
             return false;
-        Show(event.globalPos());
+        Show(event.globalPos(), Opened::ByMouse);
     } else {
         // From the keyboard: at the pointer when it is over the picture, else at the picture.
-        Show(PointerOverPicture() ? QCursor::pos() : PictureCorner());
+        Show(PointerOverPicture() ? QCursor::pos() : PictureCorner(), Opened::ByKeyboard);
     }
     return true;
 }
@@ -110,7 +115,7 @@ bool PictureMenu::eventFilter(QObject *watched, QEvent *event)
     if (field && event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Mouse &&
         PointerOverPicture()) {
-        Show(QCursor::pos());
+        Show(QCursor::pos(), Opened::ByKeyboard);
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -6,9 +6,10 @@
 //
 // The picture control takes no mouse input, so the window itself offers the menu where the picture
 // is, also while the picture is hidden (before the first drawing, after "Mazání"). A right click
-// there opens it at the pointer. Shift+F10 and the Menu key open it at the pointer when the pointer
-// is over the picture, else at the picture's top left corner as far as the window shows it; in a
-// field they open the field's own editing menu, unless the pointer is over the picture.
+// there opens it at the pointer. Shift+F10 and the Menu key open it with its first item current, at
+// the pointer when the pointer is over the picture, else at the picture's top left corner as far as
+// the window shows it; in a field they open the field's own editing menu, unless the pointer is
+// over the picture.
 
 #include <QObject>
 #include <QPoint>
@@ -45,7 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Show(const QPoint &globalPos);
+    enum class Opened { ByMouse, ByKeyboard };
+    void Show(const QPoint &globalPos, Opened opened);
     // Whether a point of the screen lies on the picture's place where the window shows it.
     bool AtPicture(const QPoint &globalPos) const;
     // Whether the mouse pointer is over the picture's place, the window being on top there.

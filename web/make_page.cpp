@@ -386,8 +386,7 @@ std::string Json(std::span<const core::MenuItemDescription> items)
     for (std::size_t i = 0; i < items.size(); ++i)
         menu += (i == 0 ? "" : ",") + std::string("{\"name\":") + Json(items[i].name) +
                 ",\"caption\":" + Json(items[i].caption) +
-                ",\"shortcut\":" + Json(items[i].shortcut) +
-                ",\"pageOnly\":" + Json(items[i].pageOnly) + "}";
+                ",\"shortcut\":" + Json(items[i].shortcut) + "}";
     return menu + "]";
 }
 

@@ -47,6 +47,7 @@ using testing_support::Windows;
 
 const QString Copy = QStringLiteral("Kopírovat obrázek");
 const QString SaveAs = QStringLiteral("Uložit obrázek jako…");
+const QString Print = QStringLiteral("Vytisknout…");
 
 // The texts of a menu's items, top to bottom.
 QStringList ItemTexts(const QMenu *menu)
@@ -194,7 +195,7 @@ void PrintTo(const MenuCase &c, std::ostream *os) { *os << c.name; }
 
 class PictureMenu : public KeepingThePicture, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(PictureMenu, OpensWhereThePictureIsWithCopyThenSave)
+TEST_P(PictureMenu, OpensWhereThePictureIsWithCopySaveAndPrint)
 {
     const MenuCase &c = GetParam();
     if (c.hidden) {
@@ -222,8 +223,13 @@ TEST_P(PictureMenu, OpensWhereThePictureIsWithCopyThenSave)
         return;
     }
     ASSERT_EQ(menu, form1->PopupMenu1);
-    EXPECT_EQ(ItemTexts(menu), (QStringList{Copy, SaveAs}));
+    EXPECT_EQ(ItemTexts(menu), (QStringList{Copy, SaveAs, Print}));
+    EXPECT_EQ(menu->actions().at(0)->shortcut(), QKeySequence());
     EXPECT_EQ(menu->actions().at(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(menu->actions().at(2)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // Opened from the keyboard, its first item is current; a right click makes none current.
+    EXPECT_EQ(menu->activeAction(),
+              c.request == Request::RightClick ? nullptr : menu->actions().constFirst());
     EXPECT_EQ(menu->pos(), c.atPointer ? AtPicture({200, 150}) : AtPicture({0, 0}));
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -245,6 +251,59 @@ INSTANTIATE_TEST_SUITE_P(Requests, PictureMenu, ::testing::Values(
     MenuCase{"HiddenMenuKeyOnAButton",  Request::MenuKey,    Focus::Button, Pointer::Elsewhere,    true,         false,  true}),
     [](const auto &test) { return std::string(test.param.name); });
 // clang-format on
+
+// Opened by Shift+F10 or the Menu key, the menu is worked from the keyboard: Enter chooses the
+// current item, the first at first, Down moves to the next; afterwards the keyboard is back on the
+// control that had it.
+TEST_F(KeepingThePicture, AMenuOpenedByTheKeyboardIsWorkedByTheKeyboard)
+{
+    DrawTwoGraphs();
+    form1->Button4->setFocus(Qt::TabFocusReason);
+    QCursor::setPos(form1->Label4->mapToGlobal(QPoint(5, 5)));
+    const auto choose = [&](Qt::Key request, int downs) {
+        if (request == Qt::Key_F10)
+            QTest::keyClick(form1->Button4, Qt::Key_F10, Qt::ShiftModifier);
+        else
+            QTest::keyClick(form1->Button4, request);
+        QMenu *menu = OpenMenu();
+        ASSERT_EQ(menu, form1->PopupMenu1);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), form1->Button4);
+    };
+
+    QApplication::clipboard()->clear();
+    choose(Qt::Key_F10, 0);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    ExpectSamePixels(FromPng(copied->data("image/png")), Raster());
+    EXPECT_TRUE(suggestions.isEmpty());
+
+    choose(Qt::Key_Menu, 1);
+    EXPECT_EQ(suggestions.size(), 1);
+    ExpectSamePixels(QImage(saveAs), Raster());
+    EXPECT_EQ(printerQuestions, 0);
+
+    choose(Qt::Key_F10, 2);
+    EXPECT_EQ(printerQuestions, 1);
+    QFile pdf(printTo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    ExpectSamePixels(ImageInPdf(pdf.readAll(), Raster().size()), Raster());
+    EXPECT_EQ(suggestions.size(), 1);
+}
+
+TEST_F(KeepingThePicture, ThePrintItemPrintsThePicture)
+{
+    DrawTwoGraphs();
+    RightClickAtPicture();
+    Choose(form1->Vytisknout1);
+    EXPECT_EQ(printerQuestions, 1);
+    QFile pdf(printTo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    ExpectSamePixels(ImageInPdf(pdf.readAll(), Raster().size()), Raster());
+}
 
 TEST_F(KeepingThePicture, ARightClickBesideThePictureOpensNoMenu)
 {
