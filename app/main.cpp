@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.kmitavka.Kmitavka"));
     QApplication::setWindowIcon(WindowIcon());
     ui::InstallFontSubstitutes();
+    // The platform's dialogs in Czech, as the program's own texts are.
+    ui::LoadPlatformTranslation();
     // The menu bar and the message boxes use the window font too, so no second face is looked
     // up before the first window appears.
     QApplication::setFont(ui::DesignWindowFont());

@@ -10,16 +10,19 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +42,17 @@ QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 void SetApplicationTitle()
 {
     QCoreApplication::setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
+}
+
+bool LoadPlatformTranslation(const QString &folder)
+{
+    auto translator = std::make_unique<QTranslator>(qApp);
+    if (!translator->load(QStringLiteral("qtbase_cs"),
+                          folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                           : folder))
+        return false;
+    QCoreApplication::installTranslator(translator.release()); // owned by the application
+    return true;
 }
 
 int ExecModal(QDialog &dialog)

@@ -67,13 +67,12 @@ bool MenuBarKey::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (key->key()) {
     case Qt::Key_Escape:
-    case Qt::Key_F10:
-        Leave(true);
-        return true;
+    case Qt::Key_F10: Leave(true); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (QAction *chosen = bar_->activeAction(); chosen != nullptr && chosen->menu() == nullptr) {
+        if (QAction *chosen = bar_->activeAction();
+            chosen != nullptr && chosen->menu() == nullptr) {
             Leave(true);
             chosen->trigger();
             return true;

@@ -3,7 +3,8 @@
 # its main window carries the window class the menu entry names (StartupWMClass), a close request
 # such as a window manager's close button sends brings the question "Confirm", and Enter ends the
 # program with status 0. The window carries the program's icon, and Ctrl+P opens the print dialog
-# (its module loaded from the installed library folder).
+# (its module loaded from the installed library folder), in Czech ("Tisk"), while
+# the close question keeps its English caption.
 # Usage: run_x11_test.sh x11_close_request
 source "$(dirname "$0")/common.sh"
 close_request=$1
@@ -54,11 +55,11 @@ grep -q 'Icon (16 x 16)' <<<"$icons" && grep -q 'Icon (48 x 48)' <<<"$icons" ||
 
 xdotool windowfocus --sync "$main_window"
 xdotool key ctrl+p
-print_dialog=$(find_window Print) || true
+print_dialog=$(find_window Tisk) || true
 [ -n "$print_dialog" ] || { cat "$work/program.log" >&2; fail "Ctrl+P did not open the print dialog"; }
 xdotool windowfocus --sync "$print_dialog"
 xdotool key Escape
-timeout 20 bash -c "while xdotool search --all --onlyvisible --pid $program_pid --name '^Print\$' >/dev/null; do sleep 0.1; done" ||
+timeout 20 bash -c "while xdotool search --all --onlyvisible --pid $program_pid --name '^Tisk\$' >/dev/null; do sleep 0.1; done" ||
   fail "Esc did not close the print dialog"
 
 "$close_request" "$main_window"

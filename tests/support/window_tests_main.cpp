@@ -1,7 +1,7 @@
 // The main of the window tests (tests/ui and tests/reliability): Qt's offscreen platform unless
-// told otherwise, the application object set up as the program sets it up (style, title, fonts;
-// printing linked in rather than loaded as a module), and every warning Qt gives kept, so a test
-// can require that a run of commands caused none.
+// told otherwise, the application object set up as the program sets it up (style, title, fonts,
+// Qt's own texts in Czech; printing linked in rather than loaded as a module), and every warning
+// Qt gives kept, so a test can require that a run of commands caused none.
 // KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio.
 
 #include "tests/support/qt_warnings.h"
@@ -56,6 +56,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     ui::SetApplicationTitle();
     ui::InstallFontSubstitutes();
+    ui::LoadPlatformTranslation();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

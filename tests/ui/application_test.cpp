@@ -3,8 +3,12 @@
 
 #include "windows_fixture.h"
 
+#include "core/forms.h"
 #include "core/number/fault.h"
 #include "ui/application.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -71,6 +75,46 @@ TEST(HandlerGuard, AHandlerThatEndsNormallyShowsNothing)
     QTest::qWait(20);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(box.count, 0);
+}
+
+// Qt's own texts are loaded in Czech, as the program loads them (the tests' main does the same):
+// the platform's dialogs read in Czech, while the program's boxes keep the captions and buttons of
+// the description, the platform's English ones included.
+TEST(PlatformTranslation, LeavesTheProgramsBoxesAsDescribed)
+{
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Ano");
+    ASSERT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "Název &souboru:");
+
+    struct Case {
+        const core::BoxDescription *box;
+        const char *title;
+        QStringList buttons;
+        QString defaultButton;
+    };
+    const Case cases[] = {
+        {&core::CloseQuestionDescription, "Confirm", {"&Yes", "&No"}, "&Yes"},
+        {&core::MessageBoxDescription, "", {"OK"}, "OK"},
+        {&core::StopBoxDescription, "", {"OK"}, "OK"},
+        {&core::SaveFailedBoxDescription, "", {"OK"}, "OK"},
+        {&core::PrintFailedBoxDescription, "", {"OK"}, "OK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box->name));
+        BoxAnswer answer(BoxAnswer::Key(Qt::Key_Escape));
+        ui::ShowBox(*c.box, QStringLiteral("Text"));
+        ASSERT_EQ(answer.count, 1);
+        EXPECT_EQ(answer.seen.title,
+                  *c.title ? QString::fromUtf8(c.title) : ui::ApplicationTitle());
+        EXPECT_EQ(answer.seen.buttons, c.buttons);
+        EXPECT_EQ(answer.seen.defaultButton, c.defaultButton);
+    }
+}
+
+TEST(PlatformTranslation, WithoutTheFileNothingIsLoaded)
+{
+    const QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    EXPECT_FALSE(ui::LoadPlatformTranslation(empty.path()));
 }
 
 } // namespace

@@ -20,11 +20,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QtEndian>
 
@@ -476,12 +478,18 @@ TEST_F(KeepingThePicture, CtrlSAsksInAFileDialogForAPngInThePicturesFolder)
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         QStringList files;
         QStringList filters;
+        QString nameLabel;
+        QString typeLabel;
     } seen;
     ModalWatcher watcher([&](QWidget *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         ASSERT_NE(files, nullptr);
-        seen = {files->windowTitle(), files->acceptMode(), files->selectedFiles(),
-                files->nameFilters()};
+        seen = {files->windowTitle(),
+                files->acceptMode(),
+                files->selectedFiles(),
+                files->nameFilters(),
+                files->labelText(QFileDialog::FileName),
+                files->labelText(QFileDialog::FileType)};
         // A name typed without its type gets ".png".
         QWidget *name = files->focusWidget();
         ASSERT_NE(qobject_cast<QLineEdit *>(name), nullptr);
@@ -496,8 +504,57 @@ TEST_F(KeepingThePicture, CtrlSAsksInAFileDialogForAPngInThePicturesFolder)
     EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
     EXPECT_EQ(seen.files, QStringList{pictures + "/kmitavka.png"});
     EXPECT_EQ(seen.filters, QStringList{QStringLiteral("Obrázek PNG (*.png)")});
+    // The platform's own texts of the dialog are Czech too.
+    EXPECT_EQ(seen.nameLabel, QStringLiteral("Název &souboru:"));
+    EXPECT_EQ(seen.typeLabel, QStringLiteral("Soubory typu:"));
     EXPECT_EQ(chosen, pictures + QStringLiteral("/vlastní.png"));
     ExpectSamePixels(QImage(pictures + QStringLiteral("/vlastní.png")), Raster());
+}
+
+// Choosing a file that exists asks, in the platform's own question, whether to replace it: in
+// Czech, with the platform's Czech buttons; No goes back to the file dialog and saves nothing.
+TEST_F(KeepingThePicture, TheFileDialogAsksInCzechBeforeReplacingAFile)
+{
+    form1->AskSaveFileName = ownFileQuestion;
+    Click(form1->Button1);
+    {
+        QFile old(saveAs);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the picture saved before");
+    }
+    QString question;
+    QStringList buttons;
+    QStringList seen;
+    QPointer<QFileDialog> files;
+    ModalWatcher watcher([&](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            seen << "question";
+            question = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            buttons.sort();
+            PressKey(box, Qt::Key_Escape); // No
+            // Back in the file dialog, which is still open: given up.
+            QTimer::singleShot(0, files, [&] { files->reject(); });
+            return;
+        }
+        files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        seen << "file dialog";
+        QWidget *name = files->focusWidget();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        TypeText(name, saveAs);
+        // The question opens from the file dialog's own loop, where the watcher sees it.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    QTest::keyClick(form1->Edit1, Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(seen, (QStringList{"file dialog", "question"}));
+    EXPECT_EQ(question, QStringLiteral("Soubor graf.png již existuje.\nChcete jej nahradit?"));
+    EXPECT_EQ(buttons, (QStringList{"&Ano", "&Ne"}));
+    QFile file(saveAs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the picture saved before");
 }
 
 TEST_F(KeepingThePicture, WithoutAPicturesFolderTheHomeFolderIsSuggested)
@@ -653,13 +710,16 @@ TEST_F(KeepingThePicture, CtrlPOpensThePrintDialog)
 {
     form1->AskPrinter = ownPrinterQuestion;
     int dialogs = 0;
+    QString title;
     ModalWatcher watcher([&](QWidget *dialog) {
         dialogs += qobject_cast<QPrintDialog *>(dialog) != nullptr;
+        title = dialog->windowTitle();
         qobject_cast<QDialog *>(dialog)->reject();
     });
     QTest::keyClick(form1->Edit1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(watcher.seen(), 1);
     EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(title, QStringLiteral("Tisk")); // the platform's dialog in Czech
     EXPECT_FALSE(QFile::exists(printTo));
 }
 
