@@ -32,6 +32,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::ApplicationStyle);
+    ui::UseReadableHighlight();
     ui::SetApplicationTitle();
     // Ties the windows to the installed menu entry (and names them to Wayland compositors, as
     // their app id) and gives them the program's icon.

@@ -177,6 +177,11 @@ struct NoticeDescription {
 extern const NoticeDescription NoScriptNotice;
 extern const NoticeDescription EndedNotice;
 
+// The colour behind a highlighted item (a menu's current item, selected text), under white text:
+// a contrast of 5.39:1. The desktop uses it where the program sets its own look; where the
+// desktop's theme supplies a highlight of its own, that one stands.
+inline constexpr FormColor HighlightColor = Fixed(0x26709E);
+
 // A caption as shown: its access key's "&" taken out ("&Yes" gives "Yes"); "&&" stands for one
 // "&". AccessKeyIndex is where the access key stands in the shown text (std::string::npos: none).
 std::string CaptionWithoutAccessKey(std::string_view caption);

@@ -5,6 +5,7 @@
 #include "core/forms.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -53,6 +55,25 @@ bool LoadPlatformTranslation(const QString &folder)
         return false;
     QCoreApplication::installTranslator(translator.release()); // owned by the application
     return true;
+}
+
+QPalette WithReadableHighlight(QPalette current, const QPalette &styles)
+{
+    constexpr QPalette::ColorGroup shown[] = {QPalette::Active, QPalette::Inactive};
+    for (const QPalette::ColorGroup group : shown)
+        if (current.color(group, QPalette::Highlight) != styles.color(group, QPalette::Highlight))
+            return current; // the desktop's theme gives its own
+    for (const QPalette::ColorGroup group : shown)
+        current.setColor(group, QPalette::Highlight, QColor::fromRgb(core::HighlightColor.rgb));
+    return current;
+}
+
+void UseReadableHighlight()
+{
+    const QPalette palette =
+        WithReadableHighlight(QApplication::palette(), QApplication::style()->standardPalette());
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 }
 
 int ExecModal(QDialog &dialog)

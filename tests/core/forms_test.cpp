@@ -1,11 +1,13 @@
 // The description of the windows: what every front end relies on when it builds a window from it
 // (names it can look up, a tab order it can walk, labels that name existing fields, controls that
-// do not cover each other), and the captions' access keys.
+// do not cover each other), the captions' access keys, and the highlight's contrast.
 
 #include "core/forms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -179,6 +181,36 @@ TEST(AccessKeys, AreMarkedByAnAmpersand)
         EXPECT_EQ(core::CaptionWithoutAccessKey(c.caption), c.shown);
         EXPECT_EQ(core::AccessKeyIndex(c.caption), c.key);
     }
+}
+
+// The relative luminance of an sRGB colour 0xRRGGBB, and the contrast of two colours, as the
+// accessibility guidelines for the web define them.
+double Luminance(core::Color rgb)
+{
+    const auto channel = [](core::Color value) {
+        const double c = static_cast<double>(value & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double Contrast(core::Color a, core::Color b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(HighlightColor, CarriesWhiteTextAtTheContrastThatTextNeeds)
+{
+    // The guidelines' own examples, so that the formula is theirs.
+    EXPECT_NEAR(Contrast(core::colors::Black, core::colors::White), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(0x767676, core::colors::White), 4.54, 0.01);
+    EXPECT_LT(Contrast(0x308CC6, core::colors::White), 4.5); // the style's own, 3.68:1
+
+    EXPECT_EQ(core::HighlightColor.theme, core::ThemeColor::Fixed);
+    EXPECT_GE(Contrast(core::HighlightColor.rgb, core::colors::White), 4.5);
+    EXPECT_NEAR(Contrast(core::HighlightColor.rgb, core::colors::White), 5.39, 0.01);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The main of the window tests (tests/ui and tests/reliability): Qt's offscreen platform unless
-// told otherwise, the application object set up as the program sets it up (style, title, fonts,
-// Qt's own texts in Czech; printing linked in rather than loaded as a module), and every warning
-// Qt gives kept, so a test can require that a run of commands caused none.
+// told otherwise, the application object set up as the program sets it up (style and highlight,
+// title, fonts, Qt's own texts in Czech; printing linked in rather than loaded as a module), and
+// every warning Qt gives kept, so a test can require that a run of commands caused none.
 // KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio.
 
 #include "tests/support/qt_warnings.h"
@@ -50,6 +50,7 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::ApplicationStyle);
+    ui::UseReadableHighlight();
     ui::UsePrinting(&ui::PrintWithDialog);
     // A test that closes the main window (Konec, then Yes) must not end the application under the
     // next test; the windows of a test are closed by the test.

@@ -7,7 +7,11 @@
 #include "core/number/fault.h"
 #include "ui/application.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
+#include <QPalette>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -115,6 +119,35 @@ TEST(PlatformTranslation, WithoutTheFileNothingIsLoaded)
     const QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     EXPECT_FALSE(ui::LoadPlatformTranslation(empty.path()));
+}
+
+// Where the program sets its own look, the highlight is one that white text reads well on; a
+// highlight that the desktop's theme gave stays.
+TEST(ReadableHighlight, ReplacesOnlyTheStylesOwnHighlight)
+{
+    const QColor readable(0x26, 0x70, 0x9E);
+    const QPalette styles = QApplication::style()->standardPalette();
+    ASSERT_NE(styles.color(QPalette::Active, QPalette::Highlight), readable);
+
+    const QPalette own = ui::WithReadableHighlight(styles, styles);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        EXPECT_EQ(own.color(group, QPalette::Highlight), readable) << group;
+        EXPECT_EQ(own.color(group, QPalette::HighlightedText), QColor(Qt::white)) << group;
+    }
+    EXPECT_EQ(own.color(QPalette::Disabled, QPalette::Highlight),
+              styles.color(QPalette::Disabled, QPalette::Highlight));
+    EXPECT_EQ(own.color(QPalette::Active, QPalette::Window),
+              styles.color(QPalette::Active, QPalette::Window));
+
+    QPalette themes = styles;
+    themes.setColor(QPalette::Highlight, QColor(0x3D, 0xAE, 0xE9));
+    EXPECT_EQ(ui::WithReadableHighlight(themes, styles), themes);
+    themes = styles;
+    themes.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xD0, 0xD0, 0xD0));
+    EXPECT_EQ(ui::WithReadableHighlight(themes, styles), themes);
+
+    // The running program (the tests' main sets it up as the program does).
+    EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Highlight), readable);
 }
 
 } // namespace

@@ -296,6 +296,30 @@ TEST_F(KeepingThePicture, AMenuOpenedByTheKeyboardIsWorkedByTheKeyboard)
     EXPECT_EQ(suggestions.size(), 1);
 }
 
+// The current item is white on the program's highlight, a contrast that text needs.
+TEST_F(KeepingThePicture, TheCurrentItemIsWhiteOnTheReadableHighlight)
+{
+    form1->Button1->setFocus(Qt::TabFocusReason);
+    QCursor::setPos(form1->Label4->mapToGlobal(QPoint(5, 5)));
+    QTest::keyClick(form1->Button1, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = OpenMenu();
+    ASSERT_EQ(menu, form1->PopupMenu1);
+    ASSERT_EQ(menu->activeAction(), form1->Kopirovatobrazek1);
+    const QImage shown = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect item = menu->actionGeometry(form1->Kopirovatobrazek1);
+    int highlight = 0;
+    int white = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            highlight += pixel == qRgb(0x26, 0x70, 0x9E);
+            white += qRed(pixel) > 0xC0 && qGreen(pixel) > 0xC0 && qBlue(pixel) > 0xC0;
+            EXPECT_NE(pixel, qRgb(0x30, 0x8C, 0xC6)) << x << "," << y;
+        }
+    EXPECT_GT(highlight, item.width() * item.height() / 2);
+    EXPECT_GT(white, 20); // the item's text, light on it
+}
+
 TEST_F(KeepingThePicture, ThePrintItemPrintsThePicture)
 {
     DrawTwoGraphs();
