@@ -291,9 +291,11 @@ void TForm1::Ulozitobrazekjako1Click(QObject *)
     const QString path = AskSaveFileName(SuggestedPictureFile());
     if (path.isEmpty())
         return;
-    if (!WriteFileWhole(path, PicturePng(PictureImage(), PictureText()))) {
+    if (const int error = WriteFileWhole(path, PicturePng(PictureImage(), PictureText()))) {
+        // The file, then why.
         const core::BoxDescription &box = core::SaveFailedBoxDescription;
-        ShowBox(box, Text(box.text).arg(QDir::toNativeSeparators(path)));
+        ShowBox(box, Text(box.text).arg(QDir::toNativeSeparators(path),
+                                        Text(core::SaveFailureText(SaveFailureOf(error, path)))));
     }
 }
 
