@@ -32,12 +32,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::ApplicationStyle);
+    ui::UseReadableHighlight();
     ui::SetApplicationTitle();
     // Ties the windows to the installed menu entry (and names them to Wayland compositors, as
     // their app id) and gives them the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.kmitavka.Kmitavka"));
     QApplication::setWindowIcon(WindowIcon());
     ui::InstallFontSubstitutes();
+    // The platform's dialogs in Czech, as the program's own texts are.
+    ui::LoadPlatformTranslation();
     // The menu bar and the message boxes use the window font too, so no second face is looked
     // up before the first window appears.
     QApplication::setFont(ui::DesignWindowFont());

@@ -79,7 +79,7 @@ constexpr MenuItemDescription Form1Menu[] = {
 constexpr MenuItemDescription PictureMenu[] = {
     {.name = "Kopirovatobrazek1", .caption = "Kopírovat obrázek"},
     {.name = "Ulozitobrazekjako1", .caption = "Uložit obrázek jako…", .shortcut = "Ctrl+S"},
-    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P", .pageOnly = true},
+    {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P"},
 };
 
 // The about window's text, line by line; the blanks at the start and the end of a line are part
@@ -179,10 +179,22 @@ const BoxDescription CloseQuestionDescription = {
 
 const BoxDescription SaveFailedBoxDescription = {
     .name = "saveFailedBox",
-    .text = "Obrázek se nepodařilo uložit do souboru „%1“.",
+    .text = "Obrázek se nepodařilo uložit do souboru „%1“.\n%2",
     .icon = BoxIcon::Stop,
     .buttons = OkButton,
 };
+
+std::string_view SaveFailureText(SaveFailure cause)
+{
+    switch (cause) {
+    case SaveFailure::NoPermission: return "Do této složky nemáte oprávnění zapisovat.";
+    case SaveFailure::DiskFull: return "Na disku není dost místa.";
+    case SaveFailure::MissingFolder: return "Složka, do které se měl soubor uložit, neexistuje.";
+    case SaveFailure::NameTooLong: return "Název souboru je příliš dlouhý.";
+    case SaveFailure::Other: break;
+    }
+    return "Při zápisu souboru došlo k chybě.";
+}
 
 const BoxDescription PrintFailedBoxDescription = {
     .name = "printFailedBox",

@@ -75,9 +75,6 @@ struct MenuItemDescription {
     // The key that gives the item's command from anywhere in the window, as Qt writes it
     // ("Ctrl+S"); empty when there is none.
     std::string_view shortcut;
-    // The item stands only in the page's menu; on the desktop its command is given by its key
-    // alone (printing goes through the platform's print dialog there).
-    bool pageOnly = false;
 };
 
 struct FormDescription {
@@ -116,7 +113,8 @@ struct ButtonDescription {
 
 // A message box. An empty caption is the application's title; an empty text is given when the
 // box is shown (the message of a wrong input, of a fault). A "%1" in the text stands for the name
-// of the file the box is about, filled in when it is shown.
+// of the file the box is about, a "%2" for why it failed (SaveFailureText), filled in when it is
+// shown.
 struct BoxDescription {
     std::string_view name; // "messageBox", "stopBox", "confirmBox"
     std::string_view caption;
@@ -138,9 +136,19 @@ extern const BoxDescription MessageBoxDescription;
 extern const BoxDescription StopBoxDescription;
 extern const BoxDescription CloseQuestionDescription;
 
-// A failed save of the picture (the file's name for "%1"), and a failed print.
+// A failed save of the picture (the file's name for "%1", why for "%2"), and a failed print.
 extern const BoxDescription SaveFailedBoxDescription;
 extern const BoxDescription PrintFailedBoxDescription;
+
+// Why a save of the picture failed, as the box of a failed save says it after the file's name.
+enum class SaveFailure {
+    NoPermission,  // the folder takes no new file from this user (or is read-only)
+    DiskFull,      // no room left for the file
+    MissingFolder, // the folder that the name gives is not there
+    NameTooLong,   // the file's name is longer than the folder allows
+    Other,         // any other fault of the writing
+};
+std::string_view SaveFailureText(SaveFailure cause);
 // The page's message where the browser refuses to put the picture on the clipboard.
 extern const BoxDescription CopyRefusedBoxDescription;
 

@@ -116,8 +116,9 @@ install(FILES ${KMITAVKA_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KMITAVKA_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${KMITAVKA_PACKAGE_NAME})
 
 # The Debian package. Library dependencies come from dpkg-shlibdeps; what the program loads at run
-# time without linking it is named explicitly: the fonts it draws its texts with and Qt's platform
-# plugins (X11). Wayland sessions get the native plugin when it is installed.
+# time without linking it is named explicitly: the fonts it draws its texts with, Qt's platform
+# plugins (X11) and Qt's own texts in Czech, which its platform dialogs show. Wayland sessions get
+# the native plugin when it is installed.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${KMITAVKA_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -142,7 +143,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KMITAVKA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

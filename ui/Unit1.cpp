@@ -2,233 +2,36 @@
 
 #include "ui/Unit2.h"
 #include "ui/application.h"
+#include "ui/designed_controls.h"
 #include "ui/fonts.h"
+#include "ui/menu_bar_key.h"
+#include "ui/picture_menu.h"
 #include "ui/picture_output.h"
 #include "ui/printing.h"
+#include "ui/session_end.h"
+#include "ui/text.h"
 
 #include "core/forms.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
-#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
-#if QT_CONFIG(sessionmanager)
-#include <QSessionManager>
-#endif
-
-#include <algorithm>
-#include <iterator>
-#include <limits>
-#include <utility>
-#include <variant>
 
 namespace ui {
 
 TForm1 *Form1 = nullptr;
-
-// ---------------------------------------------------------------------------------------------
-// FieldEdit
-
-FieldEdit::FieldEdit(QWidget *parent) : QLineEdit(parent) {}
-
-void FieldEdit::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return; // the window came back: the field keeps its selection
-    selectAll();
-    focusedByClick_ = reason == Qt::MouseFocusReason;
-}
-
-void FieldEdit::mousePressEvent(QMouseEvent *event)
-{
-    const bool focusing = std::exchange(focusedByClick_, false);
-    if (focusing && event->button() == Qt::LeftButton) {
-        // The click that brought the focus would put the cursor where it landed; the whole text
-        // stays selected instead, ready to be typed over.
-        swallowClick_ = true;
-        event->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
-}
-
-void FieldEdit::mouseMoveEvent(QMouseEvent *event)
-{
-    if (swallowClick_) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseMoveEvent(event);
-}
-
-void FieldEdit::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (std::exchange(swallowClick_, false)) {
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseReleaseEvent(event);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Building blocks of the layout
-
-namespace {
-
-// A control's font: the window font, or the design face in a size of its own, in pixels.
-QFont ControlFont(const core::FormFont &font)
-{
-    if (font.isWindowFont())
-        return DesignWindowFont();
-    QFont qfont(DesignFontFamily());
-    qfont.setPixelSize(font.pixelSize);
-    qfont.setBold(font.bold);
-    return qfont;
-}
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
-
-// A new control in its described font. The font comes before the text, so the text is laid out
-// once, in the font it shows in.
-template <class Control>
-Control *WithFont(Control *control, const core::ControlDescription &description)
-{
-    control->setFont(ControlFont(description.font));
-    return control;
-}
-
-// The stand-in for "MS Sans Serif" runs a few per cent wider than the font the window was laid out
-// with; a label whose text would be cut at its designed width gets a slightly narrower font
-// instead.
-void FitTextToWidth(QLabel *label)
-{
-    QFont font = label->font();
-    const int advance = QFontMetrics(font).horizontalAdvance(label->text());
-    if (advance < label->width())
-        return;
-    // Start from the stretch that the width ratio asks for; step down only if rounding left it
-    // a pixel too wide.
-    int stretch = std::clamp(100 * (label->width() - 1) / advance, 80, 99);
-    font.setStretch(stretch);
-    while (stretch > 80 && QFontMetrics(font).horizontalAdvance(label->text()) >= label->width())
-        font.setStretch(--stretch);
-    label->setFont(font);
-}
-
-// A label of the window: it fits its text to its width (FitTextToWidth) as it is first drawn. Its
-// place and size are fixed, so the font it draws in matters to nothing before that; choosing it
-// means loading the faces and sizes the labels use and measuring their texts, which would otherwise
-// delay the window's appearing.
-class DesignedLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (!fitted_) {
-            fitted_ = true;
-            FitTextToWidth(this);
-        }
-        QLabel::paintEvent(event);
-    }
-
-private:
-    bool fitted_ = false;
-};
-
-// Labels paint their own background and neither wrap nor move.
-QLabel *NewLabel(QWidget *parent, const core::ControlDescription &control)
-{
-    auto *label = WithFont(new DesignedLabel(parent), control);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(Text(control.text));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(false);
-    label->setAutoFillBackground(true);
-    return label;
-}
-
-FieldEdit *NewEdit(QWidget *parent, const core::ControlDescription &control)
-{
-    auto *edit = WithFont(new FieldEdit(parent), control);
-    // No limit on the text's length, as on the desktop's plain edit fields (Qt's default is 32767).
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setText(Text(control.text));
-    return edit;
-}
-
-QPushButton *NewButton(QWidget *parent, const core::ControlDescription &control)
-{
-    auto *button = WithFont(new QPushButton(parent), control);
-    button->setText(Text(control.text));
-    // Enter presses the button that has the focus, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
-
-// A fixed colour of the description; theme colours are the desktop's own and stay as they are.
-void SetFixedColor(QWidget *control, QPalette::ColorRole role, const core::FormColor &color)
-{
-    if (color.theme != core::ThemeColor::Fixed)
-        return;
-    QPalette palette = control->palette();
-    palette.setColor(role, QColor::fromRgb(color.rgb));
-    control->setPalette(palette);
-}
-
-// The picture is an image to assistive technology (a graphic), not a plain container; its
-// description says what has been drawn.
-QAccessibleInterface *PictureAccessibility(const QString &, QObject *object)
-{
-    if (auto *picture = qobject_cast<PictureControl *>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
-    return nullptr;
-}
-
-void InstallPictureAccessibility()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(PictureAccessibility);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-// The control of that name, created from the window's description.
-template <class Control>
-Control *Created(const QWidget *client, std::string_view name)
-{
-    auto *control = client->findChild<Control *>(Text(name), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(control != nullptr);
-    return control;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TForm1: the window the shared commands act on
@@ -326,6 +129,7 @@ void TForm1::CreateMenu()
     const core::MenuItemDescription &item = form.menu.front();
     Oprogramu1 = MainMenu1->addAction(Text(item.caption));
     Oprogramu1->setObjectName(Text(item.name));
+    new MenuBarKey(this, MainMenu1);
 }
 
 void TForm1::CreateControls()
@@ -395,32 +199,12 @@ void TForm1::CreateControls()
 
 void TForm1::CreatePictureMenu()
 {
-    const core::FormDescription &form = core::Form1Description;
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(Text(form.pictureMenuName));
-    for (const core::MenuItemDescription &item : form.pictureMenu) {
-        auto *action = new QAction(Text(item.caption), this);
-        action->setObjectName(Text(item.name));
-        if (!item.shortcut.empty())
-            action->setShortcut(QKeySequence(Text(item.shortcut), QKeySequence::PortableText));
-        addAction(action); // its key works anywhere in the window
-        if (!item.pageOnly)
-            PopupMenu1->addAction(action);
-    }
-    Kopirovatobrazek1 = findChild<QAction *>("Kopirovatobrazek1", Qt::FindDirectChildrenOnly);
-    Ulozitobrazekjako1 = findChild<QAction *>("Ulozitobrazekjako1", Qt::FindDirectChildrenOnly);
-    Vytisknout1 = findChild<QAction *>("Vytisknout1", Qt::FindDirectChildrenOnly);
-    Q_ASSERT(Kopirovatobrazek1 != nullptr && Ulozitobrazekjako1 != nullptr &&
-             Vytisknout1 != nullptr);
-
-    // Shift+F10 asks for a context menu as the Menu key does. Not every platform makes a request
-    // of the Menu key itself; where one does, that request comes first and its menu, once open,
-    // takes the key.
-    keyboardMenu_ = new QAction(this);
-    keyboardMenu_->setShortcuts(
-        {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)});
-    addAction(keyboardMenu_);
-
+    pictureMenu_ = new PictureMenu(this, obrazek, client_, scroller_->viewport(),
+                                   {Edit1, Edit2, Edit3, Edit5});
+    PopupMenu1 = pictureMenu_->Menu();
+    Kopirovatobrazek1 = pictureMenu_->Item("Kopirovatobrazek1");
+    Ulozitobrazekjako1 = pictureMenu_->Item("Ulozitobrazekjako1");
+    Vytisknout1 = pictureMenu_->Item("Vytisknout1");
     AskSaveFileName = [this](const QString &suggested) { return AskFileNameInDialog(suggested); };
 }
 
@@ -465,13 +249,7 @@ void TForm1::ConnectHandlers()
     ConnectGuarded(Kopirovatobrazek1, &QAction::triggered, &TForm1::Kopirovatobrazek1Click);
     ConnectGuarded(Ulozitobrazekjako1, &QAction::triggered, &TForm1::Ulozitobrazekjako1Click);
     ConnectGuarded(Vytisknout1, &QAction::triggered, &TForm1::Vytisknout1Click);
-    connect(keyboardMenu_, &QAction::triggered, this, &TForm1::RequestKeyboardMenu);
-#if QT_CONFIG(sessionmanager)
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData);
-#endif
-    // The session's end reaches the windows as the application's Quit event; a field's keyboard
-    // request for a context menu is seen before the field takes it.
-    qApp->installEventFilter(this);
+    sessionEnd_ = new SessionEnd(this, [this] { return AskToClose(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,9 +293,11 @@ void TForm1::Ulozitobrazekjako1Click(QObject *)
     const QString path = AskSaveFileName(SuggestedPictureFile());
     if (path.isEmpty())
         return;
-    if (!WriteFileWhole(path, PicturePng(PictureImage(), PictureText()))) {
+    if (const int error = WriteFileWhole(path, PicturePng(PictureImage(), PictureText()))) {
+        // The file, then why.
         const core::BoxDescription &box = core::SaveFailedBoxDescription;
-        ShowBox(box, Text(box.text).arg(QDir::toNativeSeparators(path)));
+        ShowBox(box, Text(box.text).arg(QDir::toNativeSeparators(path),
+                                        Text(core::SaveFailureText(SaveFailureOf(error, path)))));
     }
 }
 
@@ -564,119 +344,34 @@ QString TForm1::AskFileNameInDialog(const QString &suggested)
 }
 
 // ---------------------------------------------------------------------------------------------
-// TForm1: the picture's context menu
+// TForm1: closing
 
-void TForm1::ShowPictureMenu(const QPoint &globalPos) { PopupMenu1->popup(globalPos); }
-
-bool TForm1::AtPicture(const QPoint &globalPos) const
-{
-    const QWidget *viewport = scroller_->viewport();
-    return obrazek->rect().contains(obrazek->mapFromGlobal(globalPos)) &&
-           viewport->rect().contains(viewport->mapFromGlobal(globalPos));
-}
-
-bool TForm1::PointerOverPicture() const
-{
-    const QPoint pointer = QCursor::pos();
-    const QWidget *under = QApplication::widgetAt(pointer);
-    // The picture takes no input but is found there; while it is hidden, the client area is.
-    return (under == obrazek || under == client_) && AtPicture(pointer);
-}
-
-QPoint TForm1::PictureCorner() const
-{
-    const QWidget *viewport = scroller_->viewport();
-    const QRect picture(obrazek->mapTo(viewport, QPoint(0, 0)), obrazek->size());
-    const QRect shown = picture & viewport->rect();
-    return viewport->mapToGlobal(shown.isEmpty() ? QPoint(0, 0) : shown.topLeft());
-}
-
-void TForm1::RequestKeyboardMenu()
-{
-    // As the platform asks for the Menu key: at the focused control's text cursor, passed on to
-    // the controls around it while none takes it.
-    QWidget *target = QApplication::focusWidget();
-    if (target == nullptr || target->window() != this)
-        target = this;
-    const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
-    QCoreApplication::sendEvent(target, &request);
-}
-
-void TForm1::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        if (!AtPicture(event->globalPos())) {
-            QMainWindow::contextMenuEvent(event);
-            return;
-        }
-        ShowPictureMenu(event->globalPos());
-    } else {
-        // From the keyboard: at the pointer when it is over the picture, else at the picture.
-        ShowPictureMenu(PointerOverPicture() ? QCursor::pos() : PictureCorner());
-    }
-    event->accept();
-}
-
-bool TForm1::ConfirmSessionEnd()
+bool TForm1::AskToClose()
 {
     bool canClose = true;
     if (!RunGuarded([&] { FormCloseQuery(this, canClose); }))
         canClose = false;
-    sessionEndConfirmed_ = canClose;
     return canClose;
 }
 
-bool TForm1::CloseForSessionEnd()
-{
-    if (!isVisible())
-        return true;
-    closingForSessionEnd_ = true;
-    const bool closed = close();
-    closingForSessionEnd_ = false;
-    return closed;
-}
+bool TForm1::ConfirmSessionEnd() { return sessionEnd_->Confirm(); }
 
-void TForm1::CommitData(QSessionManager &manager)
-{
-#if QT_CONFIG(sessionmanager)
-    if (!manager.allowsInteraction())
-        return; // no question can be asked; nothing would be lost
-    const bool mayEnd = ConfirmSessionEnd();
-    manager.release();
-    if (!mayEnd)
-        manager.cancel();
-#else
-    Q_UNUSED(manager);
-#endif
-}
+bool TForm1::CloseForSessionEnd() { return sessionEnd_->CloseWindow(); }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
     // A Yes given when the session asked stands only for the close that the session's end causes;
     // any other attempt to close uses it up and asks.
-    const bool answered = std::exchange(sessionEndConfirmed_, false) && closingForSessionEnd_;
-    bool canClose = true;
-    if (!answered && !RunGuarded([&] { FormCloseQuery(this, canClose); }))
-        canClose = false;
-    event->setAccepted(canClose);
+    event->setAccepted(sessionEnd_->AnswersThisClose() || AskToClose());
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (watched == qApp && event->type() == QEvent::Quit && !CloseForSessionEnd()) {
-        event->ignore();
-        return true; // the main window stays open, and so does the program
+    if (!pictureMenu_->Request(*event)) {
+        QMainWindow::contextMenuEvent(event);
+        return;
     }
-    // With the pointer over the picture, the Menu key or Shift+F10 in a field is for the picture.
-    const bool field = watched == Edit1 || watched == Edit2 || watched == Edit3 || watched == Edit5;
-    if (field && event->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent *>(event)->reason() != QContextMenuEvent::Mouse &&
-        PointerOverPicture()) {
-        ShowPictureMenu(QCursor::pos());
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    event->accept();
 }
 
 void TForm1::changeEvent(QEvent *event)

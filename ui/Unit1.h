@@ -13,17 +13,18 @@
 // this window implements (TForm1::Window). Every handler runs inside ui::RunGuarded, so an
 // arithmetic fault of the core is reported and the window goes on in the state the command reached.
 //
-// The picture leaves the program through its context menu (PopupMenu1: copy, save) and the keys
-// Ctrl+S (save) and Ctrl+P (print), which work anywhere in the window while no dialog is open. The
-// picture control takes no mouse input, so the window itself offers the menu where the picture
-// is, also while the picture is hidden (before the first drawing, after "Mazání"): the picture is
-// then the white raster it starts from.
+// The picture leaves the program through its context menu (PopupMenu1: copy, save, print; see
+// ui/picture_menu.h) and the keys Ctrl+S (save) and Ctrl+P (print), which work anywhere in the
+// window while no dialog is open. The picture control takes no mouse input, so the window itself
+// offers the menu where the picture is, also while the picture is hidden (before the first
+// drawing, after "Mazání"): the picture is then the white raster it starts from. F10 takes the
+// keyboard to the menu bar (ui/menu_bar_key.h).
 
+#include "ui/field_edit.h"
 #include "ui/raster_canvas.h"
 
 #include "core/commands.h"
 
-#include <QLineEdit>
 #include <QMainWindow>
 
 #include <QString>
@@ -41,27 +42,11 @@ class QMenuBar;
 class QPrinter;
 class QPushButton;
 class QScrollArea;
-class QSessionManager;
 
 namespace ui {
 
-// An edit field that selects its whole text whenever it receives the focus: by Tab, by a click or
-// from a command. When the window is merely reactivated the selection stays as it was.
-class FieldEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit FieldEdit(QWidget *parent = nullptr);
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    bool focusedByClick_ = false; // the coming press is the one that brought the focus
-    bool swallowClick_ = false;   // that press is consumed, so it leaves the selection whole
-};
+class PictureMenu;
+class SessionEnd;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -96,7 +81,7 @@ public:
     QMenu *PopupMenu1; // the picture's context menu
     QAction *Kopirovatobrazek1;
     QAction *Ulozitobrazekjako1;
-    QAction *Vytisknout1; // Ctrl+P; no item of the menu
+    QAction *Vytisknout1;
 
     // Selects the pen colour of the next graph (core::GraphColors).
     std::int32_t GraphColorIndex = 0;
@@ -111,7 +96,7 @@ public:
     void Button5Click(QObject *Sender);            // "Nové zadání T": new period
     void Kopirovatobrazek1Click(QObject *Sender);  // "Kopírovat obrázek": to the clipboard
     void Ulozitobrazekjako1Click(QObject *Sender); // "Uložit obrázek jako…", Ctrl+S: to a file
-    void Vytisknout1Click(QObject *Sender);        // Ctrl+P: on paper
+    void Vytisknout1Click(QObject *Sender);        // "Vytisknout…", Ctrl+P: on paper
 
     // Asks where to save the picture, suggesting a full path; returns the chosen path, or an
     // empty text when the user chose none. At first it is the window's file dialog; tests give
@@ -127,7 +112,8 @@ public:
 
     // The session is about to end (log out, shut down): asks the close question. Yes lets the
     // session go on. That Yes stands only for the close that the session's end causes
-    // (CloseForSessionEnd); if the session goes on after all, the next close asks again.
+    // (CloseForSessionEnd); if the session goes on after all, the next close asks again
+    // (ui/session_end.h).
     bool ConfirmSessionEnd();
     // The session ends and the application is told to quit: closes the main window, asking the
     // close question unless the session's own question was answered Yes. Returns whether the
@@ -136,8 +122,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Sees the application's Quit event, by which the session's end closes the windows.
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     // A request for a context menu that no control took: the picture's menu, at the picture.
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -156,18 +140,8 @@ private:
     template <class Sender, class Signal>
     void ConnectGuarded(Sender *sender, Signal signal, void (TForm1::*handler)(QObject *));
 
-    void CommitData(QSessionManager &manager);
-
-    // The picture's menu at a point of the screen.
-    void ShowPictureMenu(const QPoint &globalPos);
-    // Whether a point of the screen lies on the picture's place where the window shows it.
-    bool AtPicture(const QPoint &globalPos) const;
-    // Whether the mouse pointer is over the picture's place, the window being on top there.
-    bool PointerOverPicture() const;
-    // The top left corner of the picture's place as far as the window shows it, on the screen.
-    QPoint PictureCorner() const;
-    // Shift+F10 and the Menu key: a keyboard request for a context menu, to the focused control.
-    void RequestKeyboardMenu();
+    // Asks the close question (FormCloseQuery); returns whether the window may close.
+    bool AskToClose();
     // What leaves the program: the picture's pixels and its description.
     QImage PictureImage() const;
     QString PictureText() const;
@@ -177,9 +151,8 @@ private:
 
     QScrollArea *scroller_;
     QWidget *client_;
-    QAction *keyboardMenu_;             // Shift+F10 and the Menu key
-    bool sessionEndConfirmed_ = false;  // Yes to the session's question, not yet used
-    bool closingForSessionEnd_ = false; // the close under way is the session's end
+    PictureMenu *pictureMenu_;
+    SessionEnd *sessionEnd_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<core::MainWindowCommands> commands_;
 };

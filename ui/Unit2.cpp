@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/fonts.h"
+#include "ui/text.h"
 
 #include "core/forms.h"
 
@@ -24,8 +25,6 @@ namespace ui {
 TForm2 *Form2 = nullptr;
 
 namespace {
-
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
 
 // The text of the memo as described, line by line.
 QStringList AboutLines()

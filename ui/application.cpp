@@ -1,23 +1,30 @@
 #include "ui/application.h"
 
+#include "ui/text.h"
+
 #include "core/forms.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIconEngine>
+#include <QLibraryInfo>
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,6 +44,36 @@ QString ApplicationTitle() { return QCoreApplication::applicationName(); }
 void SetApplicationTitle()
 {
     QCoreApplication::setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
+}
+
+bool LoadPlatformTranslation(const QString &folder)
+{
+    auto translator = std::make_unique<QTranslator>(qApp);
+    if (!translator->load(QStringLiteral("qtbase_cs"),
+                          folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                                           : folder))
+        return false;
+    QCoreApplication::installTranslator(translator.release()); // owned by the application
+    return true;
+}
+
+QPalette WithReadableHighlight(QPalette current, const QPalette &styles)
+{
+    constexpr QPalette::ColorGroup shown[] = {QPalette::Active, QPalette::Inactive};
+    for (const QPalette::ColorGroup group : shown)
+        if (current.color(group, QPalette::Highlight) != styles.color(group, QPalette::Highlight))
+            return current; // the desktop's theme gives its own
+    for (const QPalette::ColorGroup group : shown)
+        current.setColor(group, QPalette::Highlight, QColor::fromRgb(core::Look.highlight));
+    return current;
+}
+
+void UseReadableHighlight()
+{
+    const QPalette palette =
+        WithReadableHighlight(QApplication::palette(), QApplication::style()->standardPalette());
+    if (palette != QApplication::palette())
+        QApplication::setPalette(palette);
 }
 
 int ExecModal(QDialog &dialog)
@@ -76,12 +113,9 @@ std::string_view ShowBox(const core::BoxDescription &description, const QString 
         }
         return QMessageBox::NoIcon;
     }();
-    const auto fromUtf8 = [](std::string_view s) {
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-    };
     ScreenCentredBox box(
-        icon, description.caption.empty() ? ApplicationTitle() : fromUtf8(description.caption),
-        text.isEmpty() ? fromUtf8(description.text) : text, QMessageBox::NoButton);
+        icon, description.caption.empty() ? ApplicationTitle() : Text(description.caption),
+        text.isEmpty() ? Text(description.text) : text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     // The buttons stand in the described order on every desktop.
     if (description.buttons.size() > 1)
@@ -92,8 +126,8 @@ std::string_view ShowBox(const core::BoxDescription &description, const QString 
                                        [&](const auto &s) { return s.first == button.name; });
         QPushButton *added = role != std::end(standard)
                                  ? box.addButton(role->second)
-                                 : box.addButton(fromUtf8(button.caption), QMessageBox::AcceptRole);
-        added->setText(fromUtf8(button.caption));
+                                 : box.addButton(Text(button.caption), QMessageBox::AcceptRole);
+        added->setText(Text(button.caption));
         if (button.isDefault)
             box.setDefaultButton(added);
         if (button.answersEscape)

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QRect>
 #include <QString>
@@ -34,6 +35,24 @@ QString ApplicationTitle();
 
 // Names the application after its executable (see ApplicationTitle).
 void SetApplicationTitle();
+
+// Qt's own texts in Czech (qtbase_cs.qm in `folder`, by default Qt's translations folder, where
+// Debian's qt6-translations-l10n puts it): the platform's dialogs (the file dialog and its
+// questions, the print dialog) and a field's editing menu read in Czech. The program's own texts
+// are set from the windows' description and stay exactly as written there, the English captions of
+// the platform's boxes included ("OK", "&Yes", "&No", "Confirm"). Without the file the platform's
+// dialogs stay English. Returns whether the texts were loaded. Call once, after the application
+// object exists.
+bool LoadPlatformTranslation(const QString &folder = {});
+
+// The palette with a highlight that white text reads well on (core::Look.highlight, in the active
+// and inactive groups), where `current` still has the style's own highlight (that of `styles`, the
+// style's standard palette): where the program sets its own look. A highlight that the desktop's
+// theme gave stays as it is.
+QPalette WithReadableHighlight(QPalette current, const QPalette &styles);
+
+// Gives the application WithReadableHighlight of its palette. Call once the style is set.
+void UseReadableHighlight();
 
 // Runs a modal dialog; afterwards the window that was active before it is active again, so the
 // keyboard goes back to the control that had it, with or without a window manager.

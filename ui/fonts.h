@@ -7,8 +7,8 @@ namespace ui {
 
 // The windows and the picture are laid out for "MS Sans Serif". Liberation Sans (fonts-liberation)
 // stands in for it: the same kind of face, but a few per cent wider, so a label whose text would be
-// cut at its designed width is drawn a little narrower (FitTextToWidth in Unit1.cpp). The face is
-// named directly, so that no font lookup first misses the original name.
+// cut at its designed width is drawn a little narrower (FitTextToWidth in ui/designed_controls.h).
+// The face is named directly, so that no font lookup first misses the original name.
 inline QString DesignFontFamily() { return QStringLiteral("Liberation Sans"); }
 
 // The windows' own font: the design face, 11 pixels high (8 points at 96 dpi).

@@ -5,6 +5,8 @@
 // pixel to one image pixel) and the picture's description, the text a screen reader says about
 // the picture.
 
+#include "core/forms.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -23,9 +25,15 @@ QByteArray PicturePng(const QImage &raster, const QString &description);
 QMimeData *PictureMimeData(const QImage &raster, const QString &description);
 
 // Writes the bytes to the file, replacing it as a whole: they go to a temporary file in the same
-// folder, which takes the file's name only once everything is written, so a failed write leaves
-// an existing file as it was. Returns whether the file now holds them.
-bool WriteFileWhole(const QString &path, const QByteArray &bytes);
+// folder, which takes the file's name only once everything is written and on the disk, so a
+// failed write leaves an existing file as it was (and no temporary file behind). A file replaced
+// keeps its permissions; a link is followed, the file it points to replaced. Returns 0 when the
+// file now holds the bytes, else the error (errno) of the step that failed.
+int WriteFileWhole(const QString &path, const QByteArray &bytes);
+
+// Why writing the file `path` failed with `error` (an errno of WriteFileWhole), in the terms the
+// box of a failed save uses.
+core::SaveFailure SaveFailureOf(int error, const QString &path);
 
 // Prints the picture on a page of the device (a printer, a PDF writer, or an image standing for
 // a page), at its top left: each raster pixel as one block of whole device pixels, without

@@ -5,6 +5,8 @@
 // (ui/print_module.cpp), not when it starts.
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -35,8 +37,26 @@ struct PrintRequest {
 using PrintFunction = PrintResult (*)(const PrintRequest &request);
 
 // Asks for a printer and prints on it: with the module's print function, loaded on first use from
-// the program's folder or, in an installed program, from its library folder.
+// the program's folder or, in an installed program, from its library folder. A module that is not
+// the one the program was built with (a damaged or truncated copy) is not loaded; the print is then
+// unavailable, as without a module.
 PrintResult Print(const PrintRequest &request);
+
+// A print module as the build made it: its size in bytes and its SHA-256 (64 hexadecimal digits in
+// lower case).
+struct PrintModuleStamp {
+    qint64 size = 0;
+    const char *sha256 = "";
+};
+// The module this program was built with, written into the program by the build.
+extern const PrintModuleStamp BuiltPrintModule;
+
+// Whether the file is the module the stamp describes, byte for byte: its size, then its hash.
+bool IsWholeModule(const QString &path, const PrintModuleStamp &stamp);
+
+// The print function of the module (libkmitavka_print.so) in the first of the folders that holds
+// it whole (IsWholeModule); nullptr when none does. A module found is kept loaded.
+PrintFunction LoadPrintModule(const QStringList &folders, const PrintModuleStamp &stamp);
 
 // Prints with `print` instead of loading the module (for a program that links print support
 // itself, as the tests do).

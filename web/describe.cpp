@@ -191,7 +191,6 @@ template <> struct Fields<core::MenuItemDescription> {
         Field{"name", &T::name},
         Field{"caption", &T::caption},
         Field{"shortcut", &T::shortcut},
-        Field{"pageOnly", &T::pageOnly},
     };
     static constexpr std::tuple derived{};
 };

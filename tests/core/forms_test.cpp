@@ -1,6 +1,6 @@
 // The description of the windows: what every front end relies on when it builds a window from it
 // (names it can look up, a tab order it can walk, labels that name existing fields, controls that
-// do not cover each other), and the captions' access keys.
+// do not cover each other), the captions' access keys, and the highlight's contrast.
 
 #include "core/forms.h"
 
@@ -227,6 +227,10 @@ TEST(Look, MenusHighlightTheirCurrentItemWithTextOfAtLeast4_5To1)
     EXPECT_GE(Contrast(core::Look.highlightedText, core::Look.highlight), 4.5);
     // The text of the windows, black on their face.
     EXPECT_GE(Contrast(core::colors::Black, core::Look.window), 4.5);
+    // The guidelines' own example of the least contrast that text may have.
+    EXPECT_NEAR(Contrast(0x767676, core::colors::White), 4.54, 0.01);
+    // Fusion's own highlight does not reach it.
+    EXPECT_LT(Contrast(core::colors::White, 0x308CC6), 4.5);
 }
 
 } // namespace

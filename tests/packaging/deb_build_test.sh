@@ -21,10 +21,10 @@ for name in Maintainer Section Description; do
   [ -n "$(field "$name")" ] || fail "no $name field"
 done
 # What the executable and its print module link (found by dpkg-shlibdeps) and what the program
-# loads without linking.
+# loads without linking (the fonts, Qt's platform plugins, Qt's own texts in Czech).
 depends=$(field Depends)
-for dependency in fonts-liberation qt6-qpa-plugins libqt6widgets6 libqt6printsupport6 libqt6gui6 \
-                  libqt6core6 libc6; do
+for dependency in fonts-liberation qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 \
+                  libqt6printsupport6 libqt6gui6 libqt6core6 libc6; do
   grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 

@@ -1,7 +1,7 @@
 // The main of the window tests (tests/ui and tests/reliability): Qt's offscreen platform unless
-// told otherwise, the application object set up as the program sets it up (style, title, fonts;
-// printing linked in rather than loaded as a module), and every warning Qt gives kept, so a test
-// can require that a run of commands caused none.
+// told otherwise, the application object set up as the program sets it up (style and highlight,
+// title, fonts, Qt's own texts in Czech; printing linked in rather than loaded as a module), and
+// every warning Qt gives kept, so a test can require that a run of commands caused none.
 // KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio;
 // KMITAVKA_TEST_SCREENS names the offscreen platform's file of screens (several, of different
 // ratios).
@@ -56,12 +56,14 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::ApplicationStyle);
+    ui::UseReadableHighlight();
     ui::UsePrinting(&ui::PrintWithDialog);
     // A test that closes the main window (Konec, then Yes) must not end the application under the
     // next test; the windows of a test are closed by the test.
     QApplication::setQuitOnLastWindowClosed(false);
     ui::SetApplicationTitle();
     ui::InstallFontSubstitutes();
+    ui::LoadPlatformTranslation();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,12 +7,15 @@
 #include "core/forms.h"
 
 #include "ui/fonts.h"
+#include "ui/text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -26,7 +29,7 @@ using testing_support::CloseBox;
 using testing_support::ModalWatcher;
 using testing_support::Windows;
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+using ui::Text;
 
 // The memo's text as described, line by line.
 const QStringList AboutText = [] {
@@ -192,6 +195,26 @@ TEST_F(AboutWindow, EditsSurviveUntilTheNextShowingAndTheFocusComesBack)
     EXPECT_FALSE(form2->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_EQ(QApplication::focusWidget(), f.Edit3);
+}
+
+// From the keyboard: F10, then Enter or Space on "O programu"; after the window the keyboard is
+// back on the control that had it before F10, and the menu bar has no item current.
+TEST_F(AboutWindow, F10ThenEnterOrSpaceShowsItAndTheKeyboardComesBack)
+{
+    for (const Qt::Key choose : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(choose == Qt::Key_Return ? "Enter" : "Space");
+        ModalWatcher watcher([&](QWidget *dialog) {
+            EXPECT_EQ(dialog, form2.get());
+            Click(form2->Button1);
+        });
+        form1->Button5->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form1->Button5, Qt::Key_F10);
+        QTest::keyClick(form1->MainMenu1, choose);
+        EXPECT_EQ(watcher.seen(), 1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+        EXPECT_EQ(QApplication::focusWidget(), form1->Button5);
+        EXPECT_EQ(form1->MainMenu1->activeAction(), nullptr);
+    }
 }
 
 TEST_F(AboutWindow, EscDoesNotCloseIt)

@@ -5,8 +5,11 @@
 
 #include "core/forms.h"
 
+#include "ui/text.h"
+
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <algorithm>
 #include <map>
@@ -35,7 +39,7 @@ TEST_F(MainWindowAtStart, OpensAtItsDesignedPlaceAndSizeWithItsCaption)
     EXPECT_NE(form1->minimumSize(), form1->maximumSize());
 }
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), std::ssize(text)); }
+using ui::Text;
 
 // The window against its description: every described control is there, of its kind, at its
 // place (client coordinates: relative to the area below the menu bar) and size, with its text,
@@ -273,6 +277,42 @@ TEST_F(MainWindowAtStart, TheMenuBarHoldsTheSingleItemOProgramu)
     EXPECT_EQ(items.front()->text(), Text(core::Form1Description.menu.front().caption));
     EXPECT_EQ(items.front()->menu(), nullptr);
     EXPECT_EQ(form1->menuBar(), form1->MainMenu1);
+}
+
+// F10 takes the keyboard to the menu bar with its item current; Esc or F10 again gives it back to
+// the control that had it, a field with its selection as it was.
+TEST_F(MainWindowAtStart, F10TakesTheKeyboardToTheMenuBarAndEscOrF10GivesItBack)
+{
+    for (const Qt::Key leave : {Qt::Key_Escape, Qt::Key_F10}) {
+        SCOPED_TRACE(leave == Qt::Key_Escape ? "Esc" : "F10");
+        for (QWidget *from :
+             {static_cast<QWidget *>(form1->Edit1), static_cast<QWidget *>(form1->Button4)}) {
+            SCOPED_TRACE(from->objectName().toStdString());
+            from->setFocus(Qt::TabFocusReason);
+            if (from == form1->Edit1)
+                form1->Edit1->setSelection(0, 1);
+            QTest::keyClick(from, Qt::Key_F10);
+            EXPECT_EQ(QApplication::focusWidget(), form1->MainMenu1);
+            EXPECT_EQ(form1->MainMenu1->activeAction(), form1->Oprogramu1);
+
+            QTest::keyClick(form1->MainMenu1, leave);
+            EXPECT_EQ(QApplication::focusWidget(), from);
+            EXPECT_EQ(form1->MainMenu1->activeAction(), nullptr);
+            if (from == form1->Edit1) {
+                EXPECT_EQ(form1->Edit1->selectedText(), "2");
+            }
+        }
+    }
+}
+
+// A click elsewhere while the menu bar has the keyboard leaves the bar with no item current.
+TEST_F(MainWindowAtStart, AClickElsewhereLeavesTheMenuBar)
+{
+    QTest::keyClick(form1->Edit1, Qt::Key_F10);
+    ASSERT_EQ(form1->MainMenu1->activeAction(), form1->Oprogramu1);
+    QTest::mouseClick(form1->Edit3, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form1->Edit3);
+    EXPECT_EQ(form1->MainMenu1->activeAction(), nullptr);
 }
 
 TEST_F(MainWindowAtStart, FieldsAndPictureTellAssistiveTechnologyWhatTheyAre)

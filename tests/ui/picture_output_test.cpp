@@ -20,18 +20,27 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <QtEndian>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +56,7 @@ using testing_support::Windows;
 
 const QString Copy = QStringLiteral("Kopírovat obrázek");
 const QString SaveAs = QStringLiteral("Uložit obrázek jako…");
+const QString Print = QStringLiteral("Vytisknout…");
 
 // The texts of a menu's items, top to bottom.
 QStringList ItemTexts(const QMenu *menu)
@@ -194,7 +204,7 @@ void PrintTo(const MenuCase &c, std::ostream *os) { *os << c.name; }
 
 class PictureMenu : public KeepingThePicture, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(PictureMenu, OpensWhereThePictureIsWithCopyThenSave)
+TEST_P(PictureMenu, OpensWhereThePictureIsWithCopySaveAndPrint)
 {
     const MenuCase &c = GetParam();
     if (c.hidden) {
@@ -222,8 +232,13 @@ TEST_P(PictureMenu, OpensWhereThePictureIsWithCopyThenSave)
         return;
     }
     ASSERT_EQ(menu, form1->PopupMenu1);
-    EXPECT_EQ(ItemTexts(menu), (QStringList{Copy, SaveAs}));
+    EXPECT_EQ(ItemTexts(menu), (QStringList{Copy, SaveAs, Print}));
+    EXPECT_EQ(menu->actions().at(0)->shortcut(), QKeySequence());
     EXPECT_EQ(menu->actions().at(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(menu->actions().at(2)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // Opened from the keyboard, its first item is current; a right click makes none current.
+    EXPECT_EQ(menu->activeAction(),
+              c.request == Request::RightClick ? nullptr : menu->actions().constFirst());
     EXPECT_EQ(menu->pos(), c.atPointer ? AtPicture({200, 150}) : AtPicture({0, 0}));
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -245,6 +260,83 @@ INSTANTIATE_TEST_SUITE_P(Requests, PictureMenu, ::testing::Values(
     MenuCase{"HiddenMenuKeyOnAButton",  Request::MenuKey,    Focus::Button, Pointer::Elsewhere,    true,         false,  true}),
     [](const auto &test) { return std::string(test.param.name); });
 // clang-format on
+
+// Opened by Shift+F10 or the Menu key, the menu is worked from the keyboard: Enter chooses the
+// current item, the first at first, Down moves to the next; afterwards the keyboard is back on the
+// control that had it.
+TEST_F(KeepingThePicture, AMenuOpenedByTheKeyboardIsWorkedByTheKeyboard)
+{
+    DrawTwoGraphs();
+    form1->Button4->setFocus(Qt::TabFocusReason);
+    QCursor::setPos(form1->Label4->mapToGlobal(QPoint(5, 5)));
+    const auto choose = [&](Qt::Key request, int downs) {
+        if (request == Qt::Key_F10)
+            QTest::keyClick(form1->Button4, Qt::Key_F10, Qt::ShiftModifier);
+        else
+            QTest::keyClick(form1->Button4, request);
+        QMenu *menu = OpenMenu();
+        ASSERT_EQ(menu, form1->PopupMenu1);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), form1->Button4);
+    };
+
+    QApplication::clipboard()->clear();
+    choose(Qt::Key_F10, 0);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    ExpectSamePixels(FromPng(copied->data("image/png")), Raster());
+    EXPECT_TRUE(suggestions.isEmpty());
+
+    choose(Qt::Key_Menu, 1);
+    EXPECT_EQ(suggestions.size(), 1);
+    ExpectSamePixels(QImage(saveAs), Raster());
+    EXPECT_EQ(printerQuestions, 0);
+
+    choose(Qt::Key_F10, 2);
+    EXPECT_EQ(printerQuestions, 1);
+    QFile pdf(printTo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    ExpectSamePixels(ImageInPdf(pdf.readAll(), Raster().size()), Raster());
+    EXPECT_EQ(suggestions.size(), 1);
+}
+
+// The current item is white on the program's highlight, a contrast that text needs.
+TEST_F(KeepingThePicture, TheCurrentItemIsWhiteOnTheReadableHighlight)
+{
+    form1->Button1->setFocus(Qt::TabFocusReason);
+    QCursor::setPos(form1->Label4->mapToGlobal(QPoint(5, 5)));
+    QTest::keyClick(form1->Button1, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = OpenMenu();
+    ASSERT_EQ(menu, form1->PopupMenu1);
+    ASSERT_EQ(menu->activeAction(), form1->Kopirovatobrazek1);
+    const QImage shown = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect item = menu->actionGeometry(form1->Kopirovatobrazek1);
+    int highlight = 0;
+    int white = 0;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            highlight += pixel == qRgb(0x26, 0x70, 0x9E);
+            white += qRed(pixel) > 0xC0 && qGreen(pixel) > 0xC0 && qBlue(pixel) > 0xC0;
+            EXPECT_NE(pixel, qRgb(0x30, 0x8C, 0xC6)) << x << "," << y;
+        }
+    EXPECT_GT(highlight, item.width() * item.height() / 2);
+    EXPECT_GT(white, 20); // the item's text, light on it
+}
+
+TEST_F(KeepingThePicture, ThePrintItemPrintsThePicture)
+{
+    DrawTwoGraphs();
+    RightClickAtPicture();
+    Choose(form1->Vytisknout1);
+    EXPECT_EQ(printerQuestions, 1);
+    QFile pdf(printTo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    ExpectSamePixels(ImageInPdf(pdf.readAll(), Raster().size()), Raster());
+}
 
 TEST_F(KeepingThePicture, ARightClickBesideThePictureOpensNoMenu)
 {
@@ -417,12 +509,18 @@ TEST_F(KeepingThePicture, CtrlSAsksInAFileDialogForAPngInThePicturesFolder)
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         QStringList files;
         QStringList filters;
+        QString nameLabel;
+        QString typeLabel;
     } seen;
     ModalWatcher watcher([&](QWidget *dialog) {
         auto *files = qobject_cast<QFileDialog *>(dialog);
         ASSERT_NE(files, nullptr);
-        seen = {files->windowTitle(), files->acceptMode(), files->selectedFiles(),
-                files->nameFilters()};
+        seen = {files->windowTitle(),
+                files->acceptMode(),
+                files->selectedFiles(),
+                files->nameFilters(),
+                files->labelText(QFileDialog::FileName),
+                files->labelText(QFileDialog::FileType)};
         // A name typed without its type gets ".png".
         QWidget *name = files->focusWidget();
         ASSERT_NE(qobject_cast<QLineEdit *>(name), nullptr);
@@ -437,8 +535,57 @@ TEST_F(KeepingThePicture, CtrlSAsksInAFileDialogForAPngInThePicturesFolder)
     EXPECT_EQ(seen.mode, QFileDialog::AcceptSave);
     EXPECT_EQ(seen.files, QStringList{pictures + "/kmitavka.png"});
     EXPECT_EQ(seen.filters, QStringList{QStringLiteral("Obrázek PNG (*.png)")});
+    // The platform's own texts of the dialog are Czech too.
+    EXPECT_EQ(seen.nameLabel, QStringLiteral("Název &souboru:"));
+    EXPECT_EQ(seen.typeLabel, QStringLiteral("Soubory typu:"));
     EXPECT_EQ(chosen, pictures + QStringLiteral("/vlastní.png"));
     ExpectSamePixels(QImage(pictures + QStringLiteral("/vlastní.png")), Raster());
+}
+
+// Choosing a file that exists asks, in the platform's own question, whether to replace it: in
+// Czech, with the platform's Czech buttons; No goes back to the file dialog and saves nothing.
+TEST_F(KeepingThePicture, TheFileDialogAsksInCzechBeforeReplacingAFile)
+{
+    form1->AskSaveFileName = ownFileQuestion;
+    Click(form1->Button1);
+    {
+        QFile old(saveAs);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the picture saved before");
+    }
+    QString question;
+    QStringList buttons;
+    QStringList seen;
+    QPointer<QFileDialog> files;
+    ModalWatcher watcher([&](QWidget *dialog) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            seen << "question";
+            question = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            buttons.sort();
+            PressKey(box, Qt::Key_Escape); // No
+            // Back in the file dialog, which is still open: given up.
+            QTimer::singleShot(0, files, [&] { files->reject(); });
+            return;
+        }
+        files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        seen << "file dialog";
+        QWidget *name = files->focusWidget();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        TypeText(name, saveAs);
+        // The question opens from the file dialog's own loop, where the watcher sees it.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    QTest::keyClick(form1->Edit1, Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(seen, (QStringList{"file dialog", "question"}));
+    EXPECT_EQ(question, QStringLiteral("Soubor graf.png již existuje.\nChcete jej nahradit?"));
+    EXPECT_EQ(buttons, (QStringList{"&Ano", "&Ne"}));
+    QFile file(saveAs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "the picture saved before");
 }
 
 TEST_F(KeepingThePicture, WithoutAPicturesFolderTheHomeFolderIsSuggested)
@@ -448,18 +595,65 @@ TEST_F(KeepingThePicture, WithoutAPicturesFolderTheHomeFolderIsSuggested)
     EXPECT_EQ(ui::TForm1::SuggestedPictureFile(), QDir::home().filePath("kmitavka.png"));
 }
 
-// A save that fails says so, naming the file, and loses nothing: the picture, the fields and an
-// existing file stay as they were.
+// A save that fails says so, naming the file and why, and loses nothing: the picture, the fields
+// and an existing file stay as they were, and no temporary file is left behind. Each cause is made
+// to happen for real. Tests run as root, who may write almost anywhere: the places that refuse even
+// root are the kernel's folders, a read-only disk and a full one.
+
+// A disk of one page (a tmpfs) mounted on a folder while it lives, full or read-only, in a mount
+// namespace of the test's own (which ends with the test's process). Mounting needs root.
+class SmallDisk {
+public:
+    enum Kind { Full, ReadOnly };
+
+    SmallDisk(const QString &at, Kind kind) : at_(QFile::encodeName(at))
+    {
+        static const bool ownMounts =
+            ::unshare(CLONE_NEWNS) == 0 &&
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        if (!ownMounts || !QDir().mkpath(at))
+            return;
+        const unsigned long flags =
+            MS_NOSUID | MS_NODEV | MS_NOEXEC | (kind == ReadOnly ? MS_RDONLY : 0);
+        mounted_ = ::mount("tmpfs", at_.constData(), "tmpfs", flags, "size=4k,mode=0755") == 0;
+        if (mounted_ && kind == Full) {
+            // Its one page taken by another file.
+            QFile other(at + QStringLiteral("/jiný soubor"));
+            if (other.open(QIODevice::WriteOnly))
+                other.write(QByteArray(16 * 1024, 'x'));
+        }
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(at_.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+};
+
 struct FailedSaveCase {
     const char *name;
-    std::function<QString(const QTemporaryDir &)> path;
-    bool fullDisk; // the disk fills up while the file is written
+    // Makes the place ready in the test's folder (a file, a folder, a small disk kept in `disk`)
+    // and gives the file to save to.
+    std::function<QString(const QTemporaryDir &, std::unique_ptr<SmallDisk> &disk)> path;
+    bool existing;     // a file saved before has that name
+    bool sizeLimited;  // no file may grow beyond 1000 bytes while the file is written
+    const char *cause; // the box's second line
 };
 
 void PrintTo(const FailedSaveCase &c, std::ostream *os) { *os << c.name; }
 
-class FailedSave : public KeepingThePicture,
-                   public ::testing::WithParamInterface<FailedSaveCase> {};
+class FailedSave : public KeepingThePicture, public ::testing::WithParamInterface<FailedSaveCase> {
+protected:
+    std::unique_ptr<SmallDisk> disk;
+};
 
 // While it lives, no file of this process can grow beyond `bytes` (a full disk, as writing sees
 // it).
@@ -489,42 +683,59 @@ private:
     bool set_ = false;
 };
 
-TEST_P(FailedSave, SaysSoNamingTheFileAndLosesNothing)
+// Every entry of a folder, hidden ones too.
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+TEST_P(FailedSave, SaysSoNamingTheFileAndWhyAndLosesNothing)
 {
     const FailedSaveCase &c = GetParam();
     DrawTwoGraphs();
     const QImage before = Raster().copy();
     const QStringList fields = {form1->Edit1->text(), form1->Edit2->text(), form1->Edit3->text(),
                                 form1->Edit5->text()};
-    saveAs = c.path(folder);
+    saveAs = c.path(folder, disk);
+    if (disk && !disk->mounted())
+        GTEST_SKIP() << "a small disk cannot be mounted here (mounting needs root)";
     const QByteArray old = "the picture saved before";
-    if (c.fullDisk) {
+    if (c.existing) {
         QFile file(saveAs);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
-    const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
+    // The folders where the file and its temporary file would be, when they are the test's own.
+    QStringList folders{folder.path()};
+    const QString savedIn = QFileInfo(saveAs).absolutePath();
+    if (savedIn != folder.path() && savedIn.startsWith(folder.path()) && QFileInfo(savedIn).isDir())
+        folders << savedIn;
+    QList<QStringList> entriesBefore;
+    for (const QString &f : folders)
+        entriesBefore << Entries(f);
     QWidget *const focused = QApplication::focusWidget();
 
     BoxAnswer boxes(BoxAnswer::Key(Qt::Key_Return));
     {
-        FileSizeLimit limit(c.fullDisk ? 1000 : RLIM_INFINITY);
+        FileSizeLimit limit(c.sizeLimited ? 1000 : RLIM_INFINITY);
         ASSERT_TRUE(limit.set());
         QTest::keyClick(form1->Edit1, Qt::Key_S, Qt::ControlModifier);
     }
 
     ASSERT_EQ(boxes.count, 1);
     EXPECT_EQ(boxes.seen.title, ui::ApplicationTitle());
-    EXPECT_EQ(boxes.seen.text,
-              QStringLiteral("Obrázek se nepodařilo uložit do souboru „%1“.").arg(saveAs));
+    EXPECT_EQ(boxes.seen.text, QStringLiteral("Obrázek se nepodařilo uložit do souboru „%1“.\n%2")
+                                   .arg(saveAs, QString::fromUtf8(c.cause)));
     EXPECT_EQ(boxes.seen.icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.seen.buttons, QStringList{"OK"});
     ExpectSamePixels(Raster(), before);
     EXPECT_EQ((QStringList{form1->Edit1->text(), form1->Edit2->text(), form1->Edit3->text(),
                            form1->Edit5->text()}),
               fields);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
-    if (c.fullDisk) {
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(Entries(folders[i]), entriesBefore[i]) << folders[i].toStdString();
+    if (c.existing) {
         QFile file(saveAs);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), old);
@@ -534,17 +745,125 @@ TEST_P(FailedSave, SaysSoNamingTheFileAndLosesNothing)
     EXPECT_EQ(QApplication::focusWidget(), focused);
 }
 
+const char *const NoPermission = "Do této složky nemáte oprávnění zapisovat.";
+const char *const DiskFull = "Na disku není dost místa.";
+const char *const MissingFolder = "Složka, do které se měl soubor uložit, neexistuje.";
+const char *const NameTooLong = "Název souboru je příliš dlouhý.";
+const char *const OtherFault = "Při zápisu souboru došlo k chybě.";
+
+using Disk = std::unique_ptr<SmallDisk>;
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Places, FailedSave, ::testing::Values(
-    // Tests run as root, who may write almost anywhere: these places refuse even root.
     FailedSaveCase{"AFolderThatDoesNotExist",
-                   [](const QTemporaryDir &d) { return d.filePath("není/kmitavka.png"); }, false},
+                   [](const QTemporaryDir &d, Disk &) { return d.filePath("není/kmitavka.png"); },
+                   false, false, MissingFolder},
+    FailedSaveCase{"AFolderUnderAFile",
+                   [](const QTemporaryDir &d, Disk &) {
+                       QFile file(d.filePath("obrázek.txt"));
+                       EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                       return d.filePath("obrázek.txt/kmitavka.png");
+                   },
+                   false, false, MissingFolder},
     FailedSaveCase{"AFolderNobodyMayWriteIn",
-                   [](const QTemporaryDir &) { return QStringLiteral("/proc/kmitavka.png"); }, false},
+                   [](const QTemporaryDir &, Disk &) { return QStringLiteral("/proc/kmitavka.png"); },
+                   false, false, NoPermission},
+    FailedSaveCase{"AFolderThatRefusesEvenRoot",
+                   [](const QTemporaryDir &, Disk &) { return QStringLiteral("/sys/kmitavka.png"); },
+                   false, false, NoPermission},
+    FailedSaveCase{"AReadOnlyDisk",
+                   [](const QTemporaryDir &d, Disk &disk) {
+                       disk = std::make_unique<SmallDisk>(d.filePath("disk"), SmallDisk::ReadOnly);
+                       return d.filePath("disk/kmitavka.png");
+                   },
+                   false, false, NoPermission},
+    FailedSaveCase{"ANameTooLong",
+                   [](const QTemporaryDir &d, Disk &) {
+                       return d.filePath(QString(300, QLatin1Char('a')) + QStringLiteral(".png"));
+                   },
+                   false, false, NameTooLong},
+    FailedSaveCase{"AFullDisk",
+                   [](const QTemporaryDir &d, Disk &disk) {
+                       disk = std::make_unique<SmallDisk>(d.filePath("disk"), SmallDisk::Full);
+                       return d.filePath("disk/kmitavka.png");
+                   },
+                   false, false, DiskFull},
     FailedSaveCase{"AFullDiskOverAnExistingFile",
-                   [](const QTemporaryDir &d) { return d.filePath("kmitavka.png"); }, true}),
+                   [](const QTemporaryDir &d, Disk &) { return d.filePath("kmitavka.png"); },
+                   true, true, DiskFull},
+    FailedSaveCase{"AFolderWhereTheFileShouldBe",
+                   [](const QTemporaryDir &d, Disk &) {
+                       EXPECT_TRUE(QDir(d.path()).mkdir("kmitavka.png"));
+                       return d.filePath("kmitavka.png");
+                   },
+                   false, false, OtherFault}),
     [](const auto &test) { return std::string(test.param.name); });
 // clang-format on
+
+// The errors of the writing as the box names them. A missing name of a folder that is there (as in
+// the kernel's /proc) is a folder that takes no new file.
+TEST(SaveFailureOf, NamesTheCauseOfEachError)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString inFolder = folder.filePath("kmitavka.png");
+    const QString inNoFolder = folder.filePath("není/kmitavka.png");
+    struct Case {
+        int error;
+        const QString &path;
+        core::SaveFailure cause;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {EACCES,       inFolder,   core::SaveFailure::NoPermission},
+        {EPERM,        inFolder,   core::SaveFailure::NoPermission},
+        {EROFS,        inFolder,   core::SaveFailure::NoPermission},
+        {ENOSPC,       inFolder,   core::SaveFailure::DiskFull},
+        {EDQUOT,       inFolder,   core::SaveFailure::DiskFull},
+        {EFBIG,        inFolder,   core::SaveFailure::DiskFull},
+        {ENAMETOOLONG, inFolder,   core::SaveFailure::NameTooLong},
+        {ENOENT,       inNoFolder, core::SaveFailure::MissingFolder},
+        {ENOTDIR,      inNoFolder, core::SaveFailure::MissingFolder},
+        {ENOENT,       inFolder,   core::SaveFailure::NoPermission},
+        {EIO,          inFolder,   core::SaveFailure::Other},
+        {EISDIR,       inFolder,   core::SaveFailure::Other},
+        {EMFILE,       inFolder,   core::SaveFailure::Other},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::strerror(c.error) << " in " << c.path.toStdString());
+        EXPECT_EQ(ui::SaveFailureOf(c.error, c.path), c.cause);
+    }
+}
+
+// A file saved over keeps its permissions; a link saved over stays a link to the file, which now
+// holds the picture.
+TEST(WriteFileWhole, KeepsAReplacedFilesPermissionsAndFollowsALink)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("graf.png");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_EQ(ui::WriteFileWhole(path, "new"), 0);
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+
+    const QString link = folder.filePath("odkaz.png");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_EQ(ui::WriteFileWhole(link, "through the link"), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "through the link");
+    EXPECT_EQ(Entries(folder.path()), (QStringList{"graf.png", "odkaz.png"}));
+}
 
 // The box follows the file dialog at once, before the window that the dialog gave the keyboard back
 // to has become active again; after the box, the keyboard is back in the window all the same.
@@ -594,13 +913,16 @@ TEST_F(KeepingThePicture, CtrlPOpensThePrintDialog)
 {
     form1->AskPrinter = ownPrinterQuestion;
     int dialogs = 0;
+    QString title;
     ModalWatcher watcher([&](QWidget *dialog) {
         dialogs += qobject_cast<QPrintDialog *>(dialog) != nullptr;
+        title = dialog->windowTitle();
         qobject_cast<QDialog *>(dialog)->reject();
     });
     QTest::keyClick(form1->Edit1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(watcher.seen(), 1);
     EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(title, QStringLiteral("Tisk")); // the platform's dialog in Czech
     EXPECT_FALSE(QFile::exists(printTo));
 }
 
