@@ -38,13 +38,16 @@ core::TPlotParameters Params(const Input &in)
     return std::get<core::TPlotParameters>(core::ReadPlotParameters(in.T, in.fi, in.a, in.tmax));
 }
 
-core::GraphTrace TraceOf(const Input &in) { return *core::GraphTrace::Make(Params(in), {625, 433, 20}); }
+core::GraphTrace TraceOf(const Input &in)
+{
+    return *core::GraphTrace::Make(Params(in), {625, 433, 20});
+}
 
 // Moves to and fro over the whole graph (the other way at either end), each to its text.
 void Move(benchmark::State &state, const Input &in, core::TraceMove forward, core::TraceMove back)
 {
-    core::TraceCursor cursor({{TraceOf(in), 1, core::colors::Black},
-                              {TraceOf(kInputs[0]), 2, core::colors::Red}});
+    core::TraceCursor cursor(
+        {{TraceOf(in), 1, core::colors::Black}, {TraceOf(kInputs[0]), 2, core::colors::Red}});
     cursor.Move(core::TraceMove::PreviousGraph);
     core::TraceMove move = forward;
     for (auto _ : state) {
@@ -102,23 +105,22 @@ void Register()
     for (const Input &in : kInputs) {
         const std::string name = in.name;
         for (const auto &[kind, pair] : moves)
-            benchmark::RegisterBenchmark(("Move" + std::string(kind) + "/" + name).c_str(),
-                                         [&in, pair = pair](benchmark::State &s) {
-                                             Move(s, in, pair.first, pair.second);
-                                         })
+            benchmark::RegisterBenchmark(
+                ("Move" + std::string(kind) + "/" + name).c_str(),
+                [&in, pair = pair](benchmark::State &s) { Move(s, in, pair.first, pair.second); })
                 ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Sound/" + name).c_str(),
-                                     [&in](benchmark::State &s) { Sound(s, in); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Tone/" + name).c_str(),
-                                     [&in](benchmark::State &s) { Tone(s, in); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Points/" + name).c_str(),
-                                     [&in](benchmark::State &s) { Points(s, in); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Drawing/" + name).c_str(),
-                                     [&in](benchmark::State &s) { Drawing(s, in); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Sound/" + name).c_str(), [&in](benchmark::State &s) {
+            Sound(s, in);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Tone/" + name).c_str(), [&in](benchmark::State &s) {
+            Tone(s, in);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Points/" + name).c_str(), [&in](benchmark::State &s) {
+            Points(s, in);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Drawing/" + name).c_str(), [&in](benchmark::State &s) {
+            Drawing(s, in);
+        })->Unit(benchmark::kMicrosecond);
     }
 }
 
@@ -167,8 +169,7 @@ private:
                 return;
             base = a->second;
         }
-        std::printf("%-34s %12.2f %12.2f %8.3f\n", name.c_str(), t->second, base,
-                    t->second / base);
+        std::printf("%-34s %12.2f %12.2f %8.3f\n", name.c_str(), t->second, base, t->second / base);
     }
 
     std::map<std::string, double> times_;
