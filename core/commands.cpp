@@ -132,12 +132,18 @@ void MainWindowCommands::Draw()
                   drawing.decimalSeparator);
     } catch (...) {
         graph.interrupted = true;
-        if (graphColorIndex_ != indexBefore)
+        if (graphColorIndex_ != indexBefore) {
             AddGraph(std::move(graph));
+            drawings_.back().number = graphCount_;
+            drawings_.back().color = graphs_.back().color;
+        }
         DescribePicture();
         throw;
     }
     AddGraph(std::move(graph));
+    drawings_.back().number = graphCount_;
+    drawings_.back().color = graphs_.back().color;
+    drawings_.back().completed = true;
     DescribePicture();
 }
 
@@ -198,6 +204,19 @@ void MainWindowCommands::Redraw(Raster &picture)
             // drawn as far as the first time
         }
     }
+}
+
+std::vector<TracedGraph> MainWindowCommands::TracedGraphs(const Canvas &picture) const
+{
+    const TraceGeometry geometry{picture.Width(), picture.Height(), YAxisColumn(picture.Scale())};
+    std::vector<TracedGraph> traced;
+    for (const Drawing &drawing : drawings_) {
+        if (!drawing.completed)
+            continue;
+        if (std::optional<GraphTrace> trace = GraphTrace::Make(drawing.params, geometry))
+            traced.push_back(TracedGraph{*std::move(trace), drawing.number, drawing.color});
+    }
+    return traced;
 }
 
 void MainWindowCommands::End() { window_.RequestClose(); }

@@ -13,6 +13,7 @@
 #include "core/canvas.h"
 #include "core/plot_parameters.h"
 #include "core/raster.h"
+#include "core/trace.h"
 
 #include <cstdint>
 #include <optional>
@@ -130,6 +131,12 @@ public:
     // The picture's description as the window was last told it.
     std::string Description() const;
 
+    // The graphs drawn whole since the last erase (a drawing that a fault stopped is left out), in
+    // drawing order, as a trace of the picture has them now: each traced on the picture's
+    // geometry (its size and the y axis's column at its scale), with its number in the picture's
+    // description and its colour. Empty when there is none.
+    std::vector<TracedGraph> TracedGraphs(const Canvas &picture) const;
+
     // Draws the picture again on its raster made anew at the geometry it has now (after a change of
     // the screen's ratio): the raster is made white with the settings it had after the last erase
     // (or at the start), and every drawing since is done again in order, with the inputs, colour
@@ -158,6 +165,11 @@ private:
         std::string tmaxText;
         std::int32_t colorIndex = 0;
         std::string decimalSeparator;
+        // Its graph's number in the description (0: a fault came before it took its colour),
+        // its colour, and whether it was drawn whole.
+        std::size_t number = 0;
+        Color color = colors::Black;
+        bool completed = false;
     };
 
     MainWindow &window_;

@@ -80,6 +80,8 @@ constexpr MenuItemDescription PictureMenu[] = {
     {.name = "Kopirovatobrazek1", .caption = "Kopírovat obrázek"},
     {.name = "Ulozitobrazekjako1", .caption = "Uložit obrázek jako…", .shortcut = "Ctrl+S"},
     {.name = "Vytisknout1", .caption = "Vytisknout…", .shortcut = "Ctrl+P"},
+    {.name = "Prochazetgraf1", .caption = "Procházet graf", .shortcut = "Alt+G"},
+    {.name = "Prehratgraf1", .caption = "Přehrát graf"},
 };
 
 // The about window's text, line by line; the blanks at the start and the end of a line are part
@@ -225,6 +227,31 @@ const TraceDescription TracePointWords = {
     .maximum = "maximum",
     .minimum = "minimum",
     .crossing = "průchod nulou",
+};
+
+constexpr TraceKeyDescription TraceKeys[] = {
+    {"Left", TraceAction::ColumnLeft},
+    {"Right", TraceAction::ColumnRight},
+    {"Shift+Left", TraceAction::SecondLeft},
+    {"Shift+Right", TraceAction::SecondRight},
+    {"Home", TraceAction::Start},
+    {"End", TraceAction::End},
+    {"PgUp", TraceAction::PreviousPoint},
+    {"PgDown", TraceAction::NextPoint},
+    {"Up", TraceAction::PreviousGraph},
+    {"Down", TraceAction::NextGraph},
+    {"Space", TraceAction::PlayGraph},
+    {"Esc", TraceAction::Leave},
+};
+
+const TraceModeDescription Tracing = {
+    .keys = TraceKeys,
+    .keysHelp = "←→ sloupec, Shift+←→ sekunda, Home/End začátek/konec, PgUp/PgDn bod, ↑↓ graf, "
+                "mezerník přehrát, Esc konec",
+    .pictureName = "Procházení grafu",
+    .nothingDrawn = "Není nakreslen žádný graf",
+    .noSound = "Zvuk nelze přehrát: není k dispozici žádné zvukové zařízení.",
+    .cursorColor = 0x008B8B,
 };
 
 const NoticeDescription NoScriptNotice = {

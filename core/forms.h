@@ -177,6 +177,46 @@ struct TraceDescription {
 };
 extern const TraceDescription TracePointWords;
 
+// The trace mode: the picture's graphs read point by point from the keyboard (core/trace_mode.h).
+// What each of its keys does.
+enum class TraceAction {
+    ColumnLeft, // one column of the picture
+    ColumnRight,
+    SecondLeft, // one second of the grid
+    SecondRight,
+    Start,         // t = 0
+    End,           // t = tmax
+    PreviousPoint, // the previous point of interest (an extreme, a zero crossing, the start)
+    NextPoint,
+    PreviousGraph, // the graph drawn before, at the same t
+    NextGraph,
+    PlayGraph, // the whole graph as sound
+    Leave,     // back to where the focus was
+};
+
+// A key of the trace mode, as Qt writes a key sequence in its portable form ("Shift+Left",
+// "PgDown", "Space", "Esc").
+struct TraceKeyDescription {
+    std::string_view key;
+    TraceAction action;
+};
+
+struct TraceModeDescription {
+    // The keys inside the trace mode, and their summary that the readout shows while it is on.
+    std::span<const TraceKeyDescription> keys;
+    std::string_view keysHelp;
+    // What assistive technology calls the picture while it is traced (role "application" on the
+    // page, so that a screen reader passes the keys on).
+    std::string_view pictureName;
+    // Said instead of entering the trace mode, or playing, when no graph is drawn whole.
+    std::string_view nothingDrawn;
+    // Said once when the sound cannot be played (no sound device); the trace goes on.
+    std::string_view noSound;
+    // The cursor's marker and line: a colour that no graph has (GraphColors), on white.
+    Color cursorColor;
+};
+extern const TraceModeDescription Tracing;
+
 // The page's title and the application's on the page, where no executable names it.
 inline constexpr std::string_view ApplicationName = "Kmitavka";
 

@@ -129,6 +129,8 @@ private:
 
 } // namespace
 
+int YAxisColumn(double scale) { return PictureScale(scale).Place(kYAxisColumn); }
+
 std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(graphColorIndex) + 1u);
@@ -197,7 +199,7 @@ void DrawGraph(Canvas &picture, const TPlotParameters &p, std::string_view tmaxT
     const int H = picture.Height();
     const int B = H / 2;
     const PictureScale scale(picture.Scale());
-    const int axisColumn = scale.Place(kYAxisColumn);
+    const int axisColumn = YAxisColumn(picture.Scale());
     const int curveColumns = W - 1 - axisColumn;
 
     picture.Show();

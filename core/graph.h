@@ -22,6 +22,9 @@ std::int32_t NextGraphColorIndex(std::int32_t graphColorIndex);
 // "-9.22337203685478E18"). decimalSeparator is the locale's.
 std::string WholeNumberToText(std::int64_t x, std::string_view decimalSeparator = ".");
 
+// The y axis's column on a picture of scale r (Canvas::Scale): r * 20 rounded, 20 at scale 1.
+int YAxisColumn(double scale);
+
 // Which grid lines a drawing walks; the picture is the same either way, since a grid line drawn
 // again at the same place with the same pen changes no pixel.
 //   DistinctPositions: each distinct column and row once, at a cost bounded by the picture's size

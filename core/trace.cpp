@@ -718,6 +718,12 @@ void TraceCursor::Click(int column, int row)
     point_ = trace.AtColumn(trace.ColumnNearestX(column));
 }
 
+void TraceCursor::Place(std::size_t index, Float80 t)
+{
+    graph_ = index < graphs_.size() ? index : graphs_.size() - 1;
+    point_ = graphs_[graph_].trace.At(t);
+}
+
 std::string TraceCursor::Text() const
 {
     return TracePointText(point_, graphs_[graph_].number, graphs_[graph_].color);

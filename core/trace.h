@@ -267,6 +267,8 @@ public:
     bool Move(TraceMove move);
     // A click on the picture: the graph nearest (column, row), at that column.
     void Click(int column, int row);
+    // Puts the cursor on graph `index` (clamped to the graphs) at t (its point there, At).
+    void Place(std::size_t index, Float80 t);
     // The current point's text (TracePointText).
     std::string Text() const;
 
