@@ -1,6 +1,6 @@
 // The print module is checked before it is loaded: the module the program was built with loads; a
-// truncated copy (which would crash the program as it is loaded), a copy of the same size with other
-// bytes, and no module at all load nothing; and a print without a module says so in its box.
+// truncated copy (which would crash the program as it is loaded), a copy of the same size with
+// other bytes, and no module at all load nothing; and a print without a module says so in its box.
 
 #include "windows_fixture.h"
 
