@@ -64,6 +64,11 @@ readelf --dynamic "$program" | grep -q 'NEEDED.*libQt6PrintSupport' &&
   fail "the program links Qt's print support itself"
 readelf --dynamic "$root/usr/$KMITAVKA_PRINT_MODULE" | grep -q 'NEEDED.*libQt6PrintSupport' ||
   fail "the print module does not link Qt's print support"
+# The program loads only the module it was built with, which it knows by its SHA-256: the module
+# the package installs (stripped as it is packed) is that one.
+module_sha256=$(sha256sum "$root/usr/$KMITAVKA_PRINT_MODULE" | cut -d' ' -f1)
+grep -aq "$module_sha256" "$program" ||
+  fail "the program does not know the installed print module (SHA-256 $module_sha256)"
 # Hardened as Debian builds its packages: position independent, read-only relocations resolved
 # at start (RELRO, BIND_NOW), the stack protector, and no compiler identification.
 # (Each listing is read in full first: with pipefail, grep -q ending the pipe early would fail it.)

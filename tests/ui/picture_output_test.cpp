@@ -1,6 +1,7 @@
 // Keeping the picture: the picture's context menu (right click at the picture, Shift+F10, the Menu
-// key), copying it to the clipboard, saving it as a PNG (Ctrl+S), printing it (Ctrl+P), a save or
-// a print that fails, and the keys while a dialog is open.
+// key) and its highlight, copying it to the clipboard, saving it as a PNG (Ctrl+S), printing it
+// (Ctrl+P, "Vytisknout…"), a save that fails and why, a print that fails, the platform's dialogs in
+// Czech, and the keys (also F10) while a dialog is open.
 
 #include "windows_fixture.h"
 
@@ -1069,11 +1070,13 @@ TEST_P(KeysUnderADialog, NeverReachTheMainWindow)
     int dialogs = 0;
     ModalWatcher watcher([&](QWidget *dialog) {
         ++dialogs;
-        for (const QKeyCombination key : {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P,
-                                          Qt::SHIFT | Qt::Key_F10, QKeyCombination(Qt::Key_Menu)}) {
+        for (const QKeyCombination key :
+             {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P, Qt::SHIFT | Qt::Key_F10,
+              QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::Key_F10)}) {
             QWidget *target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
             QTest::keyClick(target, key.key(), key.keyboardModifiers());
-            menuOpened = menuOpened || form1->PopupMenu1->isVisible();
+            menuOpened = menuOpened || form1->PopupMenu1->isVisible() ||
+                         form1->MainMenu1->activeAction() != nullptr;
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close(); // a menu of the dialog's own control
         }
