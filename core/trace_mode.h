@@ -40,11 +40,11 @@ public:
 
     // What a key did.
     enum class Outcome {
-        NotAKey,  // no key of the trace mode: the front end handles it as it would otherwise
-        Unmoved,  // a move with nowhere to go (past the end, above the last graph)
-        Moved,    // the cursor is on another point: show, say and sound it
-        PlayGraph,// play GraphSound()
-        Leave,    // leave the trace mode, the focus back where it was
+        NotAKey,   // no key of the trace mode: the front end handles it as it would otherwise
+        Unmoved,   // a move with nowhere to go (past the end, above the last graph)
+        Moved,     // the cursor is on another point: show, say and sound it
+        PlayGraph, // play GraphSound()
+        Leave,     // leave the trace mode, the focus back where it was
     };
     // A key as Qt writes a key sequence in its portable form ("Shift+Left", "PgDown", "Esc").
     Outcome Key(std::string_view key);

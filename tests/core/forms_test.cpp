@@ -114,7 +114,7 @@ TEST(FormDescriptions, FieldsAreDescribedWithTheirUnits)
     }
 }
 
-TEST(FormDescriptions, MenuItemsAreNamedOnceWithShortcutsOfCtrlAndALetter)
+TEST(FormDescriptions, MenuItemsAreNamedOnceWithShortcutsOfCtrlOrAltAndALetter)
 {
     for (const FormDescription *form : Forms) {
         SCOPED_TRACE(std::string(form->name));
@@ -128,9 +128,11 @@ TEST(FormDescriptions, MenuItemsAreNamedOnceWithShortcutsOfCtrlAndALetter)
                 if (item.shortcut.empty())
                     continue;
                 EXPECT_TRUE(shortcuts.insert(item.shortcut).second) << item.shortcut << " twice";
-                // As the menu shows it and Qt reads it.
-                EXPECT_EQ(item.shortcut.size(), 6u) << item.shortcut;
-                EXPECT_TRUE(item.shortcut.starts_with("Ctrl+")) << item.shortcut;
+                // As the menu shows it and Qt reads it: Ctrl or Alt and a letter.
+                EXPECT_TRUE(item.shortcut.size() == 6u || item.shortcut.size() == 5u)
+                    << item.shortcut;
+                EXPECT_TRUE(item.shortcut.starts_with("Ctrl+") || item.shortcut.starts_with("Alt+"))
+                    << item.shortcut;
                 EXPECT_TRUE(item.shortcut.back() >= 'A' && item.shortcut.back() <= 'Z')
                     << item.shortcut;
             }

@@ -74,7 +74,7 @@ TEST(TraceMode, IsNotEnteredWithoutAGraphDrawnWhole)
     Lesson lesson;
     EXPECT_FALSE(lesson.Trace()); // nothing drawn yet
 
-    lesson.Draw({"8e18", "3", "1", "5"}); // stops at the y labels, before its colour
+    lesson.Draw({"8e18", "3", "1", "5"});   // stops at the y labels, before its colour
     lesson.Draw({"2.5", "3", "1", "1e19"}); // stops at the grid, its colour taken
     EXPECT_FALSE(lesson.Trace());
 
@@ -220,8 +220,8 @@ TEST(TraceMode, SoundsThePointAndTheGraphItIsOn)
     const core::SoundBuffer tone = trace->PointTone();
     EXPECT_EQ(tone.frames(), static_cast<std::size_t>(core::sound::kPointFrames));
     EXPECT_EQ(core::SoundChecksum(tone),
-              core::SoundChecksum(core::PointSound(trace->cursor().graph().trace,
-                                                   trace->cursor().point())));
+              core::SoundChecksum(
+                  core::PointSound(trace->cursor().graph().trace, trace->cursor().point())));
     const core::SoundBuffer second = trace->GraphSound();
     ASSERT_EQ(trace->Key("Up"), Outcome::Moved);
     const core::SoundBuffer first = trace->GraphSound();
