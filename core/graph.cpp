@@ -116,13 +116,9 @@ public:
     }
 
 private:
-    // r * v rounded on its own, on every processor: a multiply-add fused from it and the sum
-    // after it would round a product near a half differently.
-    double Times(int v) const
-    {
-        const volatile double product = r_ * v;
-        return product;
-    }
+    // r * v, rounded on its own before the sum that follows it (the core is built without fused
+    // multiply-adds, see core/CMakeLists.txt).
+    double Times(int v) const { return r_ * v; }
     static int Rounded(double v) { return static_cast<int>(std::floor(v + 0.5)); }
     double r_;
 };
