@@ -19,7 +19,8 @@ import { $ } from './dom.js';
 import { fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './window.js';
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import {
-  forgetTextCells, pictureGeometry, reportTextCells, setPictureDescription, textCell,
+  forgetTextCells, pictureGeometry, pictureLaidOut, reportTextCells, setPictureDescription,
+  textCell,
 } from './picture.js';
 import { announce } from './announce.js';
 import {
@@ -82,7 +83,9 @@ const fonts = fontsIn.then(() => {
   }
 });
 
-Promise.all([fonts, loading]).then(([, instance]) => {
+// Ready once the picture's box is known too, so that a first drawing makes its raster at the box's
+// size in device pixels.
+Promise.all([fonts, loading, pictureLaidOut]).then(([, instance]) => {
   startProgram(instance, testHooks);
   testHooks.readyAt = performance.now();
   testHooks.ready = true;

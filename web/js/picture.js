@@ -111,6 +111,10 @@ export function paintPicture(module) {
 // The box's size in device pixels changes with the ratio (a zoom, another screen) and when the
 // page is first laid out. A zoom also resizes the page; the browser reports the box anew before
 // the next frame where it reports it at all.
+let laidOut = null;
+// Resolves once the browser has laid the picture out and reported its box (at once where it
+// cannot report it): from then on the raster is created at the box's true size in device pixels.
+export const pictureLaidOut = new Promise((done) => { laidOut = done; });
 function followDeviceBox() {
   const refit = () => {
     if (fitBitmap() && shownModule) paintPicture(shownModule);
@@ -133,9 +137,11 @@ function followDeviceBox() {
       reportedBox = size?.inlineSize > 0 && !emulated
         ? { width: size.inlineSize, height: size.blockSize, ratio: ratio() } : null;
       refit();
+      if (css?.inlineSize > 0) laidOut();
     }).observe(picture, { box: 'device-pixel-content-box' });
   } catch {
     // A browser that cannot report the box in device pixels.
+    laidOut();
   }
 }
 followDeviceBox();
