@@ -19,8 +19,8 @@
 
 namespace {
 
-using core::Float80;
 using decimaltexts::Text;
+using number::Float80;
 
 long differences = 0;
 

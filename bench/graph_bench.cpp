@@ -9,7 +9,7 @@
 
 #include "bench/x87_drawing.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "tests/support/float80_sample.h"
 #include "tests/support/x87_oracle.h"
 #include "ui/fonts.h"

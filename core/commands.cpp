@@ -2,7 +2,7 @@
 
 #include "core/forms.h"
 #include "core/graph.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <variant>

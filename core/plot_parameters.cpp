@@ -1,7 +1,6 @@
 #include "core/plot_parameters.h"
 
-#include "core/number/checked.h"
-#include "core/number/decimal.h"
+#include "core/numbers.h"
 
 namespace core {
 namespace {

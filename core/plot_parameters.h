@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/number/fault.h"
-#include "core/number/float80.h"
+#include "core/numbers.h"
 
 #include <optional>
 #include <string>

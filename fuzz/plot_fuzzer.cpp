@@ -17,8 +17,7 @@
 
 #include "core/curve.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "core/plot_parameters.h"
 
 #include "tests/core/recording_canvas.h"

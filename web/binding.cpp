@@ -16,7 +16,6 @@
 
 #include "core/commands.h"
 #include "core/forms.h"
-#include "core/number/fault.h"
 #include "core/raster.h"
 
 #include <emscripten/emscripten.h>

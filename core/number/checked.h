@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace core {
+namespace number {
 
 // Checked operations: an infinite result from finite operands is "Floating point overflow", a
 // finite number divided by zero "Floating point division by zero", a NaN from non-NaN operands
@@ -63,4 +63,4 @@ Float80 Ceil(Float80 x);
 // infinity or a NaN is "Invalid floating point operation".
 Float80 Sine(Float80 x);
 
-} // namespace core
+} // namespace number

@@ -1,6 +1,6 @@
 #include "core/number/fault.h"
 
-namespace core {
+namespace number {
 
 const char *FloatFault::what() const noexcept
 {
@@ -12,4 +12,4 @@ const char *FloatFault::what() const noexcept
     return "Invalid floating point operation";
 }
 
-} // namespace core
+} // namespace number

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace core {
+namespace number {
 
 // An arithmetic fault of the 80-bit number rules: an overflow, a division by zero or an invalid
 // operation (a conversion to a 64-bit integer out of range, the sine of an infinity). It ends the
@@ -23,4 +23,4 @@ private:
     Kind kind_;
 };
 
-} // namespace core
+} // namespace number

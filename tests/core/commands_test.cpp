@@ -4,7 +4,7 @@
 #include "core/commands.h"
 
 #include "core/graph.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 

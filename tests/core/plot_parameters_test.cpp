@@ -1,6 +1,6 @@
 #include "core/plot_parameters.h"
 
-#include "core/number/checked.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 

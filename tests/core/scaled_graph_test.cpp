@@ -5,7 +5,7 @@
 
 #include "core/curve.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "core/raster.h"
 
 #include "recording_canvas.h"

@@ -2,7 +2,7 @@
 
 #include "core/curve.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "core/trace_text.h"
 #include "tests/core/recording_canvas.h"
 

@@ -13,7 +13,7 @@
 
 #include "core/canvas.h"
 #include "core/graph.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "core/plot_parameters.h"
 
 #include <QAbstractButton>

@@ -18,8 +18,8 @@
 
 namespace {
 
-using core::Float80;
 using decimaltexts::Text;
+using number::Float80;
 
 std::string Describe(std::optional<Float80> x)
 {
