@@ -269,7 +269,7 @@ std::string Guarded(Command &&command)
         command(*program);
         return {};
     } catch (const std::exception &fault) {
-        const std::string message = std::string(fault.what()) + ".";
+        const std::string message = core::StopBoxText(fault);
         view_show_message(message.c_str(), 1);
         return message;
     }

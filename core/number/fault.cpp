@@ -2,14 +2,6 @@
 
 namespace number {
 
-const char *FloatFault::what() const noexcept
-{
-    switch (kind_) {
-    case Kind::Overflow: return "Floating point overflow";
-    case Kind::ZeroDivide: return "Floating point division by zero";
-    case Kind::Invalid: break;
-    }
-    return "Invalid floating point operation";
-}
+const char *FloatFault::what() const noexcept { return "number::FloatFault"; }
 
 } // namespace number

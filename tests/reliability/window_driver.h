@@ -12,6 +12,7 @@
 #include "ui/application.h"
 
 #include "core/canvas.h"
+#include "core/commands.h"
 #include "core/graph.h"
 #include "core/numbers.h"
 #include "core/plot_parameters.h"
@@ -204,7 +205,7 @@ inline DrawForecast ForecastDraw(const QString texts[4], std::int32_t index, int
         read = core::ReadPlotParameters(texts[T].toStdString(), texts[Fi].toStdString(),
                                         texts[A].toStdString(), tmax);
     } catch (const core::FloatFault &fault) {
-        f.fault = QString::fromUtf8(fault.what()) + QLatin1Char('.');
+        f.fault = QString::fromStdString(core::StopBoxText(fault));
         return f;
     }
     if (const auto *wrong = std::get_if<core::InputError>(&read)) {
@@ -217,7 +218,7 @@ inline DrawForecast ForecastDraw(const QString texts[4], std::int32_t index, int
     try {
         core::DrawGraph(canvas, std::get<core::TPlotParameters>(read), tmax, f.indexAfter);
     } catch (const core::FloatFault &fault) {
-        f.fault = QString::fromUtf8(fault.what()) + QLatin1Char('.');
+        f.fault = QString::fromStdString(core::StopBoxText(fault));
     }
     return f;
 }

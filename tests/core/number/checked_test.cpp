@@ -81,10 +81,16 @@ TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
     EXPECT_TRUE(SameBits(number::Mul(kQuietNaN, number::FromInt64(3)), kQuietNaN));
 }
 
-TEST(FloatFault, MessagesAreThoseTheUserSees)
+// The library says what went wrong by the kind alone; the words the user reads are the
+// program's (core/forms.h).
+TEST(FloatFault, CarriesItsKindAndNoWordsOfTheProgram)
 {
-    EXPECT_STREQ(FloatFault(FloatFault::Kind::Overflow).what(), "Floating point overflow");
-    EXPECT_STREQ(FloatFault(FloatFault::Kind::Invalid).what(), "Invalid floating point operation");
+    for (const FloatFault::Kind kind :
+         {FloatFault::Kind::Overflow, FloatFault::Kind::ZeroDivide, FloatFault::Kind::Invalid}) {
+        const FloatFault fault(kind);
+        EXPECT_EQ(fault.kind(), kind);
+        EXPECT_STREQ(fault.what(), "number::FloatFault");
+    }
 }
 
 TEST(Trunc, CutsTowardZeroWithinTheInt64Range)

@@ -162,7 +162,8 @@ TEST(Float80AgainstX87, FaultsFollowTheX87Flags)
             } catch (const number::FloatFault &f) {
                 if (!fault || f.kind() != *fault) {
                     ++failures;
-                    ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": " << f.what();
+                    ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y)
+                                  << ": fault of kind " << static_cast<int>(f.kind());
                 }
             }
         }
