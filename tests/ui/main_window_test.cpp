@@ -107,7 +107,7 @@ TEST_F(MainWindowAtStart, EveryControlIsAsDescribed)
         const core::FormFont font = described.font.isWindowFont() ? form.font : described.font;
         EXPECT_EQ(control->font().pixelSize(), font.pixelSize);
         EXPECT_EQ(control->font().bold(), font.bold);
-        // "MS Sans Serif" stands in through its metric-compatible substitute.
+        // "MS Sans Serif" is drawn with its stand-in.
         EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans");
         if (described.color.theme == core::ThemeColor::Fixed) {
             EXPECT_EQ(control->palette().color(QPalette::WindowText),

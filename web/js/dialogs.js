@@ -125,8 +125,8 @@ export function showAbout() {
   if (!memoFitted) fitMemoText();
 }
 
-// Liberation Sans runs a little wider than the font the text was written for, so at full width
-// two of its lines would wrap. When the window is first shown, the letters of the text are set
+// At the window's 11 pixels Liberation Sans runs about 3 % wider than the font the text was
+// written for, so at full width two of its lines would wrap. When the window is first shown, the letters of the text are set
 // closer together, as little as it takes for the widest line to fit the memo's width with a
 // pixel to spare; what the user types may still wrap.
 let memoFitted = false;
