@@ -6,7 +6,7 @@
 // Prints the counts; exits with 1 after the first differences.
 
 #include "core/number/decimal.h"
-#include "tests/core/number/decimal_texts.h"
+#include "tests/support/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cinttypes>

@@ -21,7 +21,7 @@
 #include "core/numbers.h"
 #include "core/plot_parameters.h"
 
-#include "tests/core/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cfloat>

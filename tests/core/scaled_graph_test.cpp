@@ -8,7 +8,7 @@
 #include "core/numbers.h"
 #include "core/raster.h"
 
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/graph.h"
 #include "core/numbers.h"
 #include "core/trace_text.h"
-#include "tests/core/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

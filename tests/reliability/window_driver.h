@@ -5,6 +5,7 @@
 // does to the windows (clicks, typing, pasting, the menu, the close boxes) is in
 // tests/support/window_actions.h, shared with the window tests.
 
+#include "tests/support/null_canvas.h"
 #include "tests/support/window_actions.h"
 
 #include "ui/Unit1.h"
@@ -162,30 +163,6 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Forecasts from the core
 
-// A canvas that only counts: the forecast needs what a drawing does to the colour index and
-// whether it faults, not its pixels.
-class NullCanvas : public core::Canvas {
-public:
-    NullCanvas(int width, int height) : width_(width), height_(height) {}
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    void Show() override {}
-    void Hide() override {}
-    void SetPenColor(core::Color) override {}
-    void SetPenStyle(core::PenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetFontSize(int) override {}
-    void SetFontColor(core::Color) override {}
-    void SetBrushColor(core::Color) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void TextOut(int, int, std::string_view) override {}
-    void FillRect(int, int, int, int) override {}
-
-private:
-    int width_, height_;
-};
-
 // What "Kreslení" should end in for the given field texts and colour index.
 struct DrawForecast {
     std::optional<Field> wrongField;
@@ -214,7 +191,9 @@ inline DrawForecast ForecastDraw(const QString texts[4], std::int32_t index, int
         return f;
     }
     f.drawingStarted = true;
-    NullCanvas canvas(width, height);
+    // The forecast needs what a drawing does to the colour index and whether it faults, not its
+    // pixels.
+    testing_support::NullCanvas canvas(width, height);
     try {
         core::DrawGraph(canvas, std::get<core::TPlotParameters>(read), tmax, f.indexAfter);
     } catch (const core::FloatFault &fault) {
