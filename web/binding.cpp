@@ -200,7 +200,11 @@ public:
     // the picture has: it crosses to the page whole, its opening apart from the graphs' sentences.
     void SetPictureDescription(const std::string &text) override
     {
-        const std::size_t graphs = std::min(text.find(" Graf "), text.size());
+        // The graphs' sentences start with the separator and the words before a graph's number.
+        const core::PictureDescriptionTexts &words = core::PictureDescriptionWords;
+        const std::string firstGraph = std::string(words.separator) +
+                                       std::string(words.graph.substr(0, words.graph.find("%1")));
+        const std::size_t graphs = std::min(text.find(firstGraph), text.size());
         view_set_picture_description(text.substr(0, graphs).c_str(), text.c_str() + graphs);
     }
 
