@@ -133,6 +133,7 @@ template <> struct Fields<Description> {
         Field{"notices", [](const Description &, Scope) {
             return std::array{&core::NoScriptNotice, &core::EndedNotice, &core::LoadFailedNotice};
         }},
+        Field{"tracing", [](const Description &, Scope) { return &core::Tracing; }},
     };
 };
 
@@ -283,6 +284,28 @@ template <> struct Fields<core::NoticeDescription> {
     static constexpr std::tuple derived{};
 };
 
+template <> struct Fields<core::TraceModeDescription> {
+    using T = core::TraceModeDescription;
+    static constexpr std::tuple members{
+        Field{"keys", &T::keys},
+        Field{"keysHelp", &T::keysHelp},
+        Field{"pictureName", &T::pictureName},
+        Field{"nothingDrawn", &T::nothingDrawn},
+        Field{"noSound", &T::noSound},
+        Field{"cursorColor", &T::cursorColor},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::TraceKeyDescription> {
+    using T = core::TraceKeyDescription;
+    static constexpr std::tuple members{
+        Field{"key", &T::key},
+        Field{"action", &T::action},
+    };
+    static constexpr std::tuple derived{};
+};
+
 template <> struct Fields<core::LookDescription> {
     using T = core::LookDescription;
     static constexpr std::tuple members{
@@ -311,6 +334,13 @@ constexpr std::string_view Name(core::BoxIcon icon)
 {
     constexpr std::string_view names[] = {"None", "Stop", "Question"};
     return names[static_cast<int>(icon)];
+}
+constexpr std::string_view Name(core::TraceAction action)
+{
+    constexpr std::string_view names[] = {
+        "ColumnLeft",    "ColumnRight", "SecondLeft",    "SecondRight", "Start",     "End",
+        "PreviousPoint", "NextPoint",   "PreviousGraph", "NextGraph",   "PlayGraph", "Leave"};
+    return names[static_cast<int>(action)];
 }
 
 template <class T>
