@@ -59,8 +59,14 @@ test('the window opens with its caption, its menu bar and every control as descr
     if (c.accessibleDescription) assert.equal(actual.description, c.accessibleDescription, `${c.name}: description`);
     if (c.focusControl) assert.equal(actual.labelFor, c.focusControl, `${c.name}: names its field`);
   }
+  // Besides the controls, only the trace's cursor and readout, hidden outside the trace mode and
+  // from assistive technology always (trace.test.mjs).
+  const others = await page.evaluate((ids) => [...document.querySelectorAll('#client > :not(.hidden-text)')]
+    .filter((e) => !ids.includes(e.id)).map((e) => [e.id, e.hidden, e.getAttribute('aria-hidden')]),
+  form1.controls.map((c) => c.id));
+  assert.deepEqual(others, [['obrazek-kurzor', true, 'true'], ['obrazek-stopa', true, 'true']]);
   const count = await page.evaluate(() => document.querySelectorAll('#client > :not(.hidden-text)').length);
-  assert.equal(count, form1.controls.length);
+  assert.equal(count, form1.controls.length + others.length);
   // The client area starts below the menu bar.
   const menuBottom = await page.evaluate(() => document.getElementById('MainMenu1').getBoundingClientRect().bottom);
   const clientTop = await page.evaluate(() => document.getElementById('client').getBoundingClientRect().top);
