@@ -33,8 +33,11 @@ namespace {
 class Window final : public core::MainWindow {
 public:
     Window(int width, int height, double dpi)
-        : raster_([=] { return core::RasterGeometry{width, height, dpi, dpi / 96}; },
-                  core::colors::Black)
+        : raster_(
+              [=] {
+                  return core::RasterGeometry{width, height, dpi, dpi / 96};
+              },
+              core::colors::Black)
     {}
 
     std::array<std::string, 4> texts; // Edit1 (a), Edit2 (T), Edit3 (fi), Edit5 (tmax)
@@ -147,7 +150,8 @@ int main(int argc, char **argv)
     while (separator < args.size() && args[separator] != "--")
         ++separator;
     if (args.size() < 4 || separator == args.size()) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT DPI (a,T,fi,tmax | newT | newfi)... -- [KEY]...\n",
+        std::fprintf(stderr,
+                     "usage: %s WIDTH HEIGHT DPI (a,T,fi,tmax | newT | newfi)... -- [KEY]...\n",
                      argv[0]);
         return 2;
     }
