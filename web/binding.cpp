@@ -513,6 +513,13 @@ EMSCRIPTEN_KEEPALIVE int kmv_trace_graph_sound()
     }
     return static_cast<int>(program->sound.frames());
 }
+// Which graph kmv_trace_graph_sound would play: the traced one's index in the order drawn, or -1
+// outside the trace mode (the last graph drawn). The page keeps a graph's sound made ahead while
+// this and the picture stay the same.
+EMSCRIPTEN_KEEPALIVE int kmv_trace_graph_index()
+{
+    return program && program->trace ? static_cast<int>(program->trace->cursor().graphIndex()) : -1;
+}
 EMSCRIPTEN_KEEPALIVE const std::int16_t *kmv_sound_samples()
 {
     return program ? program->sound.samples.data() : nullptr;

@@ -11,7 +11,7 @@ import { $ } from './dom.js';
 import { dialogOpen, showMessage } from './dialogs.js';
 import { copyPicture, preparePrinting, printPicture, savePicture } from './picture_file.js';
 import { programEnded } from './program.js';
-import { enterTrace, playGraph } from './trace.js';
+import { enterTrace, playGraph, prepareGraphSound } from './trace.js';
 
 const picture = $('obrazek');
 const menu = $('PopupMenu1');
@@ -34,6 +34,8 @@ function openMenu(x, y) {
   menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - size.height))}px`;
   openedAt = performance.now();
   items[0].focus();
+  // "Přehrát graf" plays at once.
+  prepareGraphSound();
 }
 
 // Closes the menu; the focus goes back to the control that had it, unless it is going elsewhere.

@@ -1,7 +1,8 @@
 // The trace's sounds, heard through Web Audio. The core makes them (48 kHz, two channels, signed
 // 16-bit samples interleaved left, right); here they are only copied into an AudioBuffer and
 // played, each sound in place of the one still playing. The one AudioContext is made at the first
-// sound, in the key press or click that asks for it (browsers start a context only then).
+// sound, in the key press or click that asks for it (browsers start a context only then), asking
+// for the least latency the device allows: what is heard follows the key at once.
 //
 // Where the browser gives no sound (no Web Audio, no sound device, a context that does not start
 // soon), the sound is left out and whenNoSound's report is made once; nothing waits for a sound.
@@ -32,7 +33,7 @@ function giveUp() {
 function audioContext() {
   if (context || unavailable) return context;
   try {
-    context = new window.AudioContext({ latencyHint: 'interactive' });
+    context = new window.AudioContext({ latencyHint: 0 });
   } catch {
     giveUp();
     return null;
@@ -48,20 +49,27 @@ function audioContext() {
   return context;
 }
 
-// Plays `frames` frames of the samples (an Int16Array, two per frame), in place of the sound that
-// still plays. Returns at once.
-export function playSamples(samples, frames) {
+// The samples (an Int16Array, two per frame) as the two channels of an AudioBuffer: { frames,
+// left, right }.
+export function channelsOf(samples, frames) {
+  const left = new Float32Array(frames);
+  const right = new Float32Array(frames);
+  for (let i = 0; i < frames; ++i) {
+    left[i] = samples[2 * i] / 32768;
+    right[i] = samples[2 * i + 1] / 32768;
+  }
+  return { frames, left, right };
+}
+
+// Plays the channels (channelsOf's) in place of the sound that still plays. Returns at once.
+export function playChannels({ frames, left, right }) {
   const audio = audioContext();
   if (!audio || frames === 0) return;
   stopSound();
   try {
     const buffer = audio.createBuffer(channels, frames, sampleRate);
-    const left = buffer.getChannelData(0);
-    const right = buffer.getChannelData(1);
-    for (let i = 0; i < frames; ++i) {
-      left[i] = samples[2 * i] / 32768;
-      right[i] = samples[2 * i + 1] / 32768;
-    }
+    buffer.copyToChannel(left, 0);
+    buffer.copyToChannel(right, 1);
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
@@ -73,6 +81,12 @@ export function playSamples(samples, frames) {
   } catch {
     giveUp();
   }
+}
+
+// Plays `frames` frames of the samples (an Int16Array, two per frame) in place of the sound that
+// still plays. Returns at once.
+export function playSamples(samples, frames) {
+  if (!unavailable) playChannels(channelsOf(samples, frames));
 }
 
 // Silence: the sound that plays stops.

@@ -18,7 +18,7 @@ import { announce } from './announce.js';
 import { dialogOpen } from './dialogs.js';
 import { programEnded } from './program.js';
 import { lastFocusedControl } from './window.js';
-import { playSamples, soundUnavailable, stopSound, whenNoSound } from './sound.js';
+import { channelsOf, playChannels, playSamples, soundUnavailable, stopSound, whenNoSound } from './sound.js';
 import { hideTrace, showNotice, showPoint } from './trace_view.js';
 
 const picture = $('obrazek');
@@ -77,8 +77,25 @@ function sayNow(text) {
   announce(text);
 }
 
-function playFromModule(frames) {
-  if (frames > 0) playSamples(new Int16Array(module.HEAPU8.buffer, module._kmv_sound_samples(), 2 * frames), frames);
+// The samples the module made last (a fresh view: its memory may have grown).
+const moduleSamples = (frames) => new Int16Array(module.HEAPU8.buffer, module._kmv_sound_samples(), 2 * frames);
+
+// The whole graph's sound, made ahead while the page is idle (entering the trace mode, another
+// graph, the picture's menu opened), so that the play key plays it at once: { graph, channels },
+// the graph as kmv_trace_graph_index names it. Any command and any redraw make it stale.
+let graphSound = null;
+let graphSoundAsked = false;
+const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 50));
+export function prepareGraphSound() {
+  if (!module || graphSoundAsked || graphSound?.graph === module._kmv_trace_graph_index() || soundUnavailable()) return;
+  graphSoundAsked = true;
+  whenIdle(() => {
+    graphSoundAsked = false;
+    const graph = module._kmv_trace_graph_index();
+    if (graphSound?.graph === graph || soundUnavailable()) return;
+    const frames = module._kmv_trace_graph_sound();
+    graphSound = frames > 0 ? { graph, channels: channelsOf(moduleSamples(frames), frames) } : null;
+  }, { timeout: 500 });
 }
 
 // The current point's text, as the core writes it.
@@ -87,8 +104,14 @@ function pointText() {
   return new TextDecoder().decode(module.HEAPU8.subarray(at, at + module._kmv_trace_text_length()));
 }
 
-// Shows the current point; says it (later) and plays its tone when `sounding`.
+// Shows the current point; says it (later) and plays its tone when `sounding`, first, so that it
+// follows the key at once.
 function showCurrent({ say, sounding }) {
+  if (sounding) {
+    const frames = module._kmv_trace_point_tone();
+    playSamples(moduleSamples(frames), frames);
+    prepareGraphSound();
+  }
   const text = pointText();
   showPoint(text, module._kmv_trace_column(), module._kmv_trace_row(), module._kmv_raster_width(),
             module._kmv_raster_height(), soundUnavailable());
@@ -96,7 +119,6 @@ function showCurrent({ say, sounding }) {
     speech.point = text;
     sayLater();
   }
-  if (sounding) playFromModule(module._kmv_trace_point_tone());
 }
 
 function saysNothingDrawn() {
@@ -153,6 +175,7 @@ function leave(focusBack) {
 // After the picture is shown anew: a command has ended the trace mode (any command does, in the
 // binding), or the picture was drawn again at another ratio, and the cursor follows it there.
 export function pictureRepainted() {
+  graphSound = null;
   if (!tracing) return;
   if (module._kmv_tracing()) showCurrent({ say: false, sounding: false });
   else leave(document.activeElement === picture);
@@ -161,9 +184,13 @@ export function pictureRepainted() {
 // "Přehrát graf" and the play key: the traced graph, or the last one drawn.
 export function playGraph() {
   if (windowBusy()) return;
-  const frames = module._kmv_trace_graph_sound();
-  if (frames === 0) saysNothingDrawn();
-  else playFromModule(frames);
+  const graph = module._kmv_trace_graph_index();
+  if (graphSound?.graph !== graph) {
+    const frames = module._kmv_trace_graph_sound();
+    graphSound = frames > 0 ? { graph, channels: channelsOf(moduleSamples(frames), frames) } : null;
+  }
+  if (graphSound) playChannels(graphSound.channels);
+  else saysNothingDrawn();
 }
 
 function takeKeys() {
