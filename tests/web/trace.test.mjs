@@ -254,6 +254,11 @@ test('the picture\'s menu: "Procházet graf" and "Přehrát graf"; opened in the
 test('a click on the picture: the trace mode at that column on the nearest graph; a click in it moves there', async () => {
   const { page, problems } = await openPage(browser);
   await listen(page);
+  // Before the first drawing it says that nothing is drawn, and the focus stays.
+  let count = await saidCount(page);
+  await page.click('#obrazek', { position: { x: 300, y: 200 } });
+  assert.equal(await nextSaid(page, count), tracing.nothingDrawn);
+  assert.deepEqual(await state(page), { ...untraced('Edit1'), readout: [tracing.nothingDrawn] });
   await draw(page, true);
   // Near the black curve at column 300, then near the green one at column 450, then far below
   // both curves (the nearest, of equal ones the graph drawn last).
@@ -262,7 +267,7 @@ test('a click on the picture: the trace mode at that column on the nearest graph
   assert.match(points[0].text, /^Graf 1 \(černá\)/);
   assert.equal(points[0].column, 300);
   for (const [i, [x, y]] of clicks.entries()) {
-    const count = await saidCount(page);
+    count = await saidCount(page);
     await page.click('#obrazek', { position: { x: x + 0.5, y: y + 0.5 } });
     assert.equal(await nextSaid(page, count), points[i].text);
     assert.deepEqual(await state(page), traced(points[i]));

@@ -176,7 +176,10 @@ function leave(focusBack) {
 // binding), or the picture was drawn again at another ratio, and the cursor follows it there.
 export function pictureRepainted() {
   graphSound = null;
-  if (!tracing) return;
+  if (!tracing) {
+    hideTrace(); // a notice about the picture as it was
+    return;
+  }
   if (module._kmv_tracing()) showCurrent({ say: false, sounding: false });
   else leave(document.activeElement === picture);
 }
