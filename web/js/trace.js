@@ -52,7 +52,7 @@ const keyNames = {
   PageDown: 'PgDown', Home: 'Home', End: 'End', Escape: 'Esc', ' ': 'Space', Enter: 'Return',
   Tab: 'Tab', Backspace: 'Backspace', Delete: 'Del', Insert: 'Ins',
 };
-export function portableKey(event) {
+function portableKey(event) {
   const { key } = event;
   const name = keyNames[key] ?? (/^F\d{1,2}$/.test(key) || [...key].length === 1 ? key.toUpperCase() : null);
   if (name === null) return null;
