@@ -1,5 +1,5 @@
 #include "core/number/decimal.h"
-#include "tests/core/number/decimal_texts.h"
+#include "tests/support/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 
 namespace {
 
-using core::Float80;
 using decimaltexts::Text;
+using number::Float80;
 
 std::string Describe(std::optional<Float80> x)
 {
