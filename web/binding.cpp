@@ -13,10 +13,18 @@
 // What a command changed in the picture is announced to screen readers in the words of the
 // picture's description: the graph just drawn, that the picture is empty after Mazání, and a
 // fault in the words of the stop box.
+//
+// The trace mode (core::TraceSession) lives here too, between the page's keys and the core: the
+// page passes each key as Qt's portable text and reads back the point (its text, column and row
+// on the raster) and the samples to play, which stay in the module's memory until the next sound.
+// Any command ends the trace mode, and a redraw at another ratio keeps its cursor on the same
+// graph at the same time.
 
 #include "core/commands.h"
 #include "core/forms.h"
 #include "core/raster.h"
+#include "core/sound.h"
+#include "core/trace_mode.h"
 
 #include <emscripten/emscripten.h>
 
@@ -27,7 +35,9 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -258,6 +268,11 @@ struct Program {
     std::int32_t unseenColorIndex = 0;
     UnseenWindow unseen;
     core::MainWindowCommands warmUp;
+
+    // The trace mode while it is on, its current point's text, and the last sound made.
+    std::optional<core::TraceSession> trace;
+    std::string traceText;
+    core::SoundBuffer sound;
 };
 
 std::unique_ptr<Program> program;
@@ -269,6 +284,7 @@ std::string Guarded(Command &&command)
 {
     if (!program)
         return {};
+    program->trace.reset(); // nothing is drawn or erased under the trace's cursor
     try {
         command(*program);
         return {};
@@ -371,6 +387,8 @@ EMSCRIPTEN_KEEPALIVE int kmv_follow_geometry()
         return 0;
     view_picture_erased(); // no label cell stays where it was
     program->commands.Redraw(program->window.raster());
+    if (program->trace)
+        program->trace->Follow(program->commands, program->window.raster());
     return 1;
 }
 
@@ -394,6 +412,120 @@ EMSCRIPTEN_KEEPALIVE int kmv_raster_height()
 EMSCRIPTEN_KEEPALIVE const core::Pixel *kmv_raster_rgba()
 {
     return program ? program->window.raster().pixels() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The trace mode.
+
+// Enters the trace mode at the start of the last graph drawn (start) or at a click on the
+// raster's pixel (x, y): the graph nearest it, at its column (start_at). Returns 1, or 0 when no
+// graph is drawn whole (the page then says so). In the trace mode already, the cursor stays
+// (start) or goes to the click (start_at).
+EMSCRIPTEN_KEEPALIVE int kmv_trace_start()
+{
+    if (!program)
+        return 0;
+    if (!program->trace)
+        program->trace = core::TraceSession::Start(program->commands, program->window.raster());
+    return program->trace ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kmv_trace_start_at(int x, int y)
+{
+    if (!program)
+        return 0;
+    if (program->trace)
+        program->trace->Click(x, y);
+    else
+        program->trace =
+            core::TraceSession::StartAt(program->commands, program->window.raster(), x, y);
+    return program->trace ? 1 : 0;
+}
+// Whether the trace mode is on; leaving it.
+EMSCRIPTEN_KEEPALIVE int kmv_tracing() { return program && program->trace ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void kmv_trace_end()
+{
+    if (program)
+        program->trace.reset();
+}
+
+// A key in the trace mode, as Qt writes it ("Shift+Left", "PgDown"), `length` bytes of UTF-8 at
+// `key`. Returns what it did: 0 no key of the trace mode, 1 a move with nowhere to go, 2 a move,
+// 3 play the graph, 4 leave (the trace mode is then off).
+EMSCRIPTEN_KEEPALIVE int kmv_trace_key(const char *key, int length)
+{
+    if (!program || !program->trace)
+        return 0;
+    using Outcome = core::TraceSession::Outcome;
+    const Outcome outcome =
+        program->trace->Key(std::string_view(key, static_cast<std::size_t>(length)));
+    switch (outcome) {
+    case Outcome::NotAKey: return 0;
+    case Outcome::Unmoved: return 1;
+    case Outcome::Moved: return 2;
+    case Outcome::PlayGraph: return 3;
+    case Outcome::Leave: program->trace.reset(); return 4;
+    }
+    return 0;
+}
+
+// The current point: its text as UTF-8 (valid until the next call of kmv_trace_text), its length
+// in bytes, and its column and row on the raster.
+EMSCRIPTEN_KEEPALIVE const char *kmv_trace_text()
+{
+    if (!program || !program->trace)
+        return nullptr;
+    program->traceText = program->trace->Text();
+    return program->traceText.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kmv_trace_text_length()
+{
+    return program ? static_cast<int>(program->traceText.size()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kmv_trace_column()
+{
+    return program && program->trace ? program->trace->cursor().point().column : 0;
+}
+EMSCRIPTEN_KEEPALIVE int kmv_trace_row()
+{
+    return program && program->trace ? program->trace->cursor().point().row : 0;
+}
+
+// The sounds, made by the core: the current point's tone, and the whole graph (the traced one, or
+// outside the trace mode the last graph drawn). Each returns the number of frames made (0: none,
+// no graph drawn whole); the samples, interleaved left and right, lie at kmv_sound_samples until
+// the next sound is made.
+EMSCRIPTEN_KEEPALIVE int kmv_trace_point_tone()
+{
+    if (!program || !program->trace)
+        return 0;
+    program->sound = program->trace->PointTone();
+    return static_cast<int>(program->sound.frames());
+}
+EMSCRIPTEN_KEEPALIVE int kmv_trace_graph_sound()
+{
+    if (!program)
+        return 0;
+    if (program->trace) {
+        program->sound = program->trace->GraphSound();
+    } else {
+        const std::optional<core::TraceSession> last =
+            core::TraceSession::Start(program->commands, program->window.raster());
+        if (!last)
+            return 0;
+        program->sound = last->GraphSound();
+    }
+    return static_cast<int>(program->sound.frames());
+}
+// Which graph kmv_trace_graph_sound would play: the traced one's index in the order drawn, or -1
+// outside the trace mode (the last graph drawn). The page keeps a graph's sound made ahead while
+// this and the picture stay the same.
+EMSCRIPTEN_KEEPALIVE int kmv_trace_graph_index()
+{
+    return program && program->trace ? static_cast<int>(program->trace->cursor().graphIndex()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE const std::int16_t *kmv_sound_samples()
+{
+    return program ? program->sound.samples.data() : nullptr;
 }
 
 } // extern "C"

@@ -4,22 +4,31 @@
 Usage: embed_wasm.py GLUE.js MODULE.wasm OUTPUT.js NAME [SCRIPT.js...]
 
 GLUE.js is emscripten's modularized output (-sMODULARIZE -sEXPORT_NAME=NAME) built without
--sSINGLE_FILE. The WebAssembly goes into OUTPUT.js as one base64 string at the script's top level,
-so the browser reads it once, as the script loads (a page opened from file:// may fetch neither a
-.wasm file nor a module script). As the script runs, the string is decoded and the WebAssembly
+-sSINGLE_FILE. The WebAssembly goes into OUTPUT.js as one string of hexadecimal digits at the
+script's top level, so the browser reads it once, as the script loads (a page opened from file://
+may fetch neither a .wasm file nor a module script). As the script runs, the string is decoded and the WebAssembly
 compiled in the background; NAME(moduleArg) then only instantiates the compiled module, through
 emscripten's instantiateWasm hook. The SCRIPT.js files follow in OUTPUT.js as they are: a page
 that loads the one script loads them with it.
 """
-import base64
 import os
 import sys
 
 WRAPPER = '''// {name}: the emscripten module with its WebAssembly embedded (web/embed_wasm.py).
-var {name} = (function (wasmBase64) {{
-  const decoded = typeof Uint8Array.fromBase64 === 'function'
-    ? Uint8Array.fromBase64(wasmBase64)
-    : Uint8Array.from(atob(wasmBase64), (c) => c.charCodeAt(0));
+// Two hexadecimal digits a byte: twice the bytes of base64's three quarters, but compression
+// (gzip, brotli) finds the module's repeats byte for byte, which base64 hides: gzip -9 makes 62
+// KiB of it, against 73 KiB of the same module in base64.
+var {name} = (function (wasmHex) {{
+  const fromHex = (hex) => {{
+    const digit = (at) => {{
+      const c = hex.charCodeAt(at);
+      return c < 58 ? c - 48 : c - 87;
+    }};
+    const bytes = new Uint8Array(hex.length >> 1);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
+    return bytes;
+  }};
+  const decoded = typeof Uint8Array.fromHex === 'function' ? Uint8Array.fromHex(wasmHex) : fromHex(wasmHex);
   const compiled = WebAssembly.compile(decoded);
   const factory = (function () {{
 {glue}
@@ -49,7 +58,7 @@ def main(argv):
     with open(glue_path, encoding='utf-8') as f:
         glue = f.read()
     with open(wasm_path, 'rb') as f:
-        wasm = base64.b64encode(f.read()).decode('ascii')
+        wasm = f.read().hex()
     os.makedirs(os.path.dirname(os.path.abspath(out_path)), exist_ok=True)
     with open(out_path, 'w', encoding='utf-8') as f:
         f.write(WRAPPER.format(name=name, glue=glue, wasm=wasm))

@@ -4,9 +4,13 @@ fonts.css with both faces embedded as WOFF2 (a page opened from file:// may not 
 
 Usage: make_fonts.py OUTPUT.css REGULAR.ttf BOLD.ttf DESCRIPTION.json
 
-The characters kept are printable ASCII (what is typed into the fields, the labels' digits) and
-every character of the texts of the windows' description (the JSON that web/describe.cpp writes):
-every text the page shows or says is there, Czech included.
+The characters kept in the regular face are printable ASCII (what is typed into the fields, the
+labels' digits) and every character of the texts of the windows' description (the JSON that
+web/describe.cpp writes): every text the page shows or says is there, Czech included. The bold
+face keeps only what the page shows in bold: the texts of the controls whose font is bold, the
+windows' and boxes' captions (a dialog's caption bar is bold) and the question mark of the close
+question's icon; the rest of the page is never bold (web/style.css), and the bold face is then a
+third of the regular one.
 """
 import base64
 import io
@@ -37,6 +41,18 @@ def characters(description):
     return ''.join(sorted(chars))
 
 
+def bold_characters(description):
+    chars = {'?'}
+    for form in description['forms']:
+        chars.update(form['caption'])
+        for control in form['controls']:
+            if control['font']['bold']:
+                chars.update(control['text'])
+    for box in description['boxes']:
+        chars.update(box['caption'])
+    return ''.join(sorted(chars))
+
+
 def woff2(font_path, text):
     options = subset.Options()
     options.flavor = 'woff2'
@@ -59,9 +75,10 @@ def main(argv):
         sys.exit(__doc__)
     css_path, regular, bold, description_path = argv[1:]
     with open(description_path, encoding='utf-8') as f:
-        text = characters(json.load(f))
+        description = json.load(f)
     rules = []
-    for path, weight in ((regular, 'normal'), (bold, 'bold')):
+    for path, weight, text in ((regular, 'normal', characters(description)),
+                               (bold, 'bold', bold_characters(description))):
         data = base64.b64encode(woff2(path, text)).decode('ascii')
         rules.append('@font-face {\n'
                      '  font-family: "Kmitavka Sans";\n'

@@ -20,6 +20,8 @@ filled (templates.py):
   {{noScript.text}}, {{ended.text}}, {{ended.button}}, {{loadFailed.text}}, {{loadFailed.button}}
                                               the page's notices
   {{summary}}                                 what the program does, in one line
+  {{tracing.pictureName}}, {{tracing.keysHelp}}, {{tracing.nothingDrawn}}, {{tracing.noSound}},
+  {{tracing.cursorColor}}                     the trace mode's words and its cursor's colour
   {{look.window}}, {{look.highlight}}, {{look.highlightedText}}   the colours of the look
 Texts in the platform's English rather than the page's Czech are marked with lang="en". On the
 page the tab order is the order of the markup, so the controls are written with the tab stops in
@@ -178,6 +180,7 @@ def places(description):
     notices = {n['name']: n for n in description['notices']}
     form1, form2 = forms['Form1'], forms['Form2']
     look = description['look']
+    tracing = description['tracing']
     return {
         'Form1.caption': escaped(form1['caption']),
         'Form2.caption': escaped(form2['caption']),
@@ -199,6 +202,11 @@ def places(description):
         'loadFailed.text': escaped(notices['loadFailed']['text']),
         'loadFailed.button': escaped(notices['loadFailed']['button']),
         'summary': escaped(description['summary']),
+        'tracing.pictureName': escaped(tracing['pictureName']),
+        'tracing.keysHelp': escaped(tracing['keysHelp']),
+        'tracing.nothingDrawn': escaped(tracing['nothingDrawn']),
+        'tracing.noSound': escaped(tracing['noSound']),
+        'tracing.cursorColor': tracing['cursorColor'],
         'look.window': look['window'],
         'look.highlight': look['highlight'],
         'look.highlightedText': look['highlightedText'],

@@ -9,6 +9,11 @@
 //   saving:   "Uložit obrázek jako…" (Ctrl+S) after "Kreslení" with the start values, from the key
 //             to the download starting (the PNG made, its text put in), the first of a fresh page
 //             and later ones;
+//   sound:    from a key of the trace to its sound's first sample played: the time from the key's
+//             event to the sound's start (the core's samples made, an AudioBuffer filled and
+//             started), plus what the AudioContext reports it adds before the sample is heard
+//             (baseLatency + outputLatency); Alt+G (the trace entered, the AudioContext made),
+//             later moves (a point's tone) and Space (the whole graph);
 //   size:     every file the page loads, compressed (gzip -9 and brotli): from file:// the page
 //             and its script; from a web server also the manifest, its icons and the service
 //             worker (which keeps the page's files and the icons: on a first visit the page's
@@ -113,6 +118,44 @@ for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
   for (let k = 0; k < 4; ++k) laterSaves.push(await savePng(page));
   await page.close();
 }
+// Sound: from the key to the first sample played.
+const keyToSound = { enter: [], move: [], graph: [] };
+let audioLatency = null;
+for (let i = 0; i < Math.max(5, Math.floor(rounds / 2)); ++i) {
+  const page = await browser.context.newPage();
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.kmitavka.warmedUp === true);
+  await page.evaluate(() => {
+    document.getElementById('Button1').click();
+    window.keyAt = 0;
+    window.soundAfter = [];
+    window.addEventListener('keydown', (event) => { window.keyAt = event.timeStamp; }, { capture: true });
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...options) {
+        super(...options);
+        window.audio = this;
+      }
+    };
+    const { start } = AudioBufferSourceNode.prototype;
+    AudioBufferSourceNode.prototype.start = function started(...args) {
+      window.soundAfter.push(performance.now() - window.keyAt);
+      return start.apply(this, args);
+    };
+  });
+  const sounded = async (key) => {
+    const count = await page.evaluate(() => window.soundAfter.length);
+    await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.soundAfter.length > n, count);
+    return page.evaluate(() => window.soundAfter.at(-1));
+  };
+  keyToSound.enter.push(await sounded('Alt+g'));
+  for (let k = 0; k < 10; ++k) keyToSound.move.push(await sounded(k % 3 === 2 ? 'PageDown' : 'ArrowRight'));
+  keyToSound.graph.push(await sounded('Space'));
+  audioLatency ??= await page.evaluate(() => ({ base: window.audio.baseLatency * 1000, output: window.audio.outputLatency * 1000,
+                                                rate: window.audio.sampleRate }));
+  await page.close();
+}
 await browser.close();
 
 const offscreen = { ...process.env, QT_QPA_PLATFORM: 'offscreen' };
@@ -188,6 +231,12 @@ if (nativeFirst.length) {
 }
 console.log(`| a saved PNG with the start values, the first of a fresh page (median of ${firstSave.length}) | ${median(firstSave).toFixed(1)} ms | | | 50 ms |`);
 console.log(`| later saved PNGs (median of ${laterSaves.length}) | ${median(laterSaves).toFixed(1)} ms | | | 50 ms |`);
+const reported = audioLatency.base + audioLatency.output;
+for (const [label, list] of [['Alt+G: the trace entered, the AudioContext made', keyToSound.enter],
+                             ['a move: the point\'s tone', keyToSound.move], ['Space: the whole graph', keyToSound.graph]]) {
+  const ms = median(list);
+  console.log(`| from the key to the first sample played, ${label} (median of ${list.length}) | ${(ms + reported).toFixed(1)} ms | ${ms.toFixed(1)} ms to the sound's start + ${audioLatency.base.toFixed(1)} ms base + ${audioLatency.output.toFixed(1)} ms output latency (${audioLatency.rate} Hz) | | 50 ms |`);
+}
 console.log(`| everything the page loads from file:// | ${kib(gzip)} KiB gzip, ${kib(brotli)} KiB brotli | ${kib(raw)} KiB uncompressed | | 100 KiB |`);
 console.log(`| everything the page loads from a web server (with the manifest, its icons and the worker) | ${kib(served.gzip)} KiB gzip, ${kib(served.brotli)} KiB brotli | ${kib(served.raw)} KiB uncompressed | | 100 KiB |`);
 console.log(`| of that, the PNG icons, which the worker keeps | ${kib(installed.gzip)} KiB gzip | ${kib(installed.raw)} KiB uncompressed | | |`);

@@ -36,6 +36,12 @@ test('axe-core finds nothing on the window, its menus, the boxes, the about wind
   const steps = [
     ['the window', async () => {}],
     ['the window with a graph', async () => { await page.focus('#Button1'); await page.keyboard.press('Enter'); }],
+    // The cursor and the readout over the picture, which is an application.
+    ['the traced picture', async () => {
+      await page.keyboard.press('Alt+g');
+      assert.equal(await page.evaluate(() => document.activeElement.getAttribute('role')), 'application');
+      assert.ok(await page.isVisible('#obrazek-stopa'));
+    }],
     // A menu's current item in the highlight's colours.
     ['the picture\'s menu, its first item current', async () => {
       await page.keyboard.press('Shift+F10');
@@ -78,7 +84,7 @@ test('axe-core finds nothing on the window, its menus, the boxes, the about wind
       await page.waitForFunction(() => window.kmitavka?.ended === true);
     }],
   ];
-  const expectedDialogs = [null, null, null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2', null];
+  const expectedDialogs = [null, null, null, null, null, 'messageBox', 'messageBox', 'confirmBox', 'Form2', null];
   for (const [i, [name, step]] of steps.entries()) {
     await step();
     assert.equal(await page.evaluate(() => document.querySelector('dialog[open]')?.id ?? null), expectedDialogs[i], name);
@@ -198,6 +204,36 @@ test('the picture\'s description reaches the accessibility tree without being la
   assert.equal(await treeDescription(page), await text());
   // The text is not laid out: its length costs no layout at the next drawing.
   assert.equal(await page.evaluate(() => document.getElementById('obrazek-popis').getClientRects().length), 0);
+  await page.close();
+});
+
+test('the traced picture is an application named for the trace and described by its keys; outside it, the image as before', async () => {
+  const { page, problems } = await openPage(browser);
+  const node = async (name) => {
+    const cdp = await page.context().newCDPSession(page);
+    try {
+      const { root } = await cdp.send('DOM.getDocument');
+      const { nodes } = await cdp.send('Accessibility.queryAXTree', { nodeId: root.nodeId, accessibleName: name });
+      return nodes.map((n) => ({ role: n.role.value, description: n.description?.value ?? '',
+                                 focused: n.properties?.find((p) => p.name === 'focused')?.value.value ?? false }));
+    } finally {
+      await cdp.detach();
+    }
+  };
+  await page.focus('#Button1');
+  await page.keyboard.press('Enter');
+  const image = await node('Obrázek s grafy');
+  assert.deepEqual(image.map((n) => n.role), ['image']);
+  await page.keyboard.press('Alt+g');
+  assert.deepEqual(await node(description.tracing.pictureName),
+                   [{ role: 'application', description: description.tracing.keysHelp, focused: true }]);
+  assert.deepEqual(await node('Obrázek s grafy'), []);
+  // The cursor and the readout are not read: the live region says the point.
+  assert.deepEqual(await page.evaluate(() => ['obrazek-kurzor', 'obrazek-stopa'].map((id) => document.getElementById(id).getAttribute('aria-hidden'))),
+                   ['true', 'true']);
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await node('Obrázek s grafy'), image);
+  assert.deepEqual(problems, []);
   await page.close();
 });
 

@@ -1,10 +1,12 @@
 // The picture in the page against the desktop's raster for the same inputs: lines, grid, curve and
 // fills must be the same pixels; only the labels' glyphs (the browser's own) may differ, inside
 // their cells. The reference comes from web_reference_raster (the core's raster with no text).
-// Also the picture on a screen of device pixel ratio 2, where the raster is 1250 x 866.
+// Also the picture on a screen of device pixel ratio 2, where the raster is 1250 x 866, and in a
+// browser that decodes the page's embedded module with the page's own code.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours, screenshot } from './harness.mjs';
+import { launchBrowser, openPage, canvasPixels, textCells, reference, differencesOutside, colours, screenshot,
+         siteFileUrl } from './harness.mjs';
 
 const browsers = [];
 after(async () => { for (const b of browsers) await b.close(); });
@@ -61,5 +63,29 @@ test('on a screen of ratio 2 the 1250 x 866 raster is shown unscaled in the 625 
   const screen = await screenshot(page, box);
   const diff = differencesOutside(screen, picture, []);
   assert.equal(diff.count, 0, diff.first.join('; '));
+  await page.close();
+});
+
+test('a browser without Uint8Array.fromHex decodes the embedded module itself: the same picture', async () => {
+  const browser = await launchBrowser();
+  browsers.push(browser);
+  const plain = await drawWith(1, {});
+  const wanted = await canvasPixels(plain.page);
+  await plain.page.close();
+  // A tab whose browser lacks the decoder, from before the page's script runs (a tab reached
+  // through the protocol is closed after its test, not loaded again).
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  await page.context().newCDPSession(page);
+  await page.addInitScript(() => { delete Uint8Array.fromHex; });
+  await page.loadAfresh(siteFileUrl());
+  await page.waitForFunction(() => window.kmitavka?.ready === true);
+  assert.equal(await page.evaluate(() => typeof Uint8Array.fromHex), 'undefined');
+  await page.focus('#Button1');
+  await page.keyboard.press('Enter');
+  const diff = differencesOutside(await canvasPixels(page), wanted, []);
+  assert.equal(diff.count, 0, diff.first.join('; '));
+  assert.deepEqual(problems, []);
   await page.close();
 });

@@ -16,7 +16,7 @@ export const chromiumPath = process.env.KMITAVKA_CHROMIUM ?? '/usr/bin/chromium'
 
 // The description of the windows that the page is built from (core/forms.cpp), as the build's
 // describe writes it: { applicationName, summary, look, forms: [Form1, Form2], boxes: [...],
-// pictureFile, closeBox, notices: [...] }. Without KMITAVKA_DESCRIBE, the dev build's.
+// pictureFile, closeBox, notices: [...], tracing }. Without KMITAVKA_DESCRIBE, the dev build's.
 const describer = process.env.KMITAVKA_DESCRIBE ?? new URL('../../build/dev/tests/web/web_describe', import.meta.url).pathname;
 export const descriptionJson = execFileSync(describer, { encoding: 'utf8' });
 export const description = JSON.parse(descriptionJson);
@@ -305,6 +305,23 @@ export function reference(width, height, dpi, a, T, fi, tmax) {
     data[4 * i + 3] = 255;
   }
   return { width: w, height: h, data };
+}
+
+// The desktop's trace (web_reference_trace; without KMITAVKA_REFERENCE_TRACE, the dev build's):
+// "Kreslení" with each of `drawings` ('a,T,fi,tmax', or 'newT' for "Nové zadání T") on a picture
+// of width x height pixels at dpi, the trace mode at the start of the last graph (or at a click,
+// when the first key is '@x,y'), then `keys` as Qt names them. Returns { points: [{ text,
+// column, row, outcome }] for the start and after each key, tone, graph }, the last point's tone
+// and its graph's sound as Int16Arrays (left, right, ...).
+const tracer = process.env.KMITAVKA_REFERENCE_TRACE ?? new URL('../../build/dev/tests/web/web_reference_trace', import.meta.url).pathname;
+export function referenceTrace(width, height, dpi, drawings, keys = []) {
+  const out = JSON.parse(execFileSync(tracer, [width, height, dpi, ...drawings, '--', ...keys].map(String),
+                                      { encoding: 'utf8', maxBuffer: 64 << 20 }));
+  const samples = (base64) => {
+    const bytes = new Uint8Array(Buffer.from(base64 ?? '', 'base64')); // its own, aligned store
+    return new Int16Array(bytes.buffer);
+  };
+  return { points: out.points, tone: samples(out.tone), graph: samples(out.graph) };
 }
 
 // Compares two pictures of the same size outside the given cells: the number of differing pixels

@@ -59,8 +59,14 @@ test('the window opens with its caption, its menu bar and every control as descr
     if (c.accessibleDescription) assert.equal(actual.description, c.accessibleDescription, `${c.name}: description`);
     if (c.focusControl) assert.equal(actual.labelFor, c.focusControl, `${c.name}: names its field`);
   }
+  // Besides the controls, only the trace's cursor and readout, hidden outside the trace mode and
+  // from assistive technology always (trace.test.mjs).
+  const others = await page.evaluate((ids) => [...document.querySelectorAll('#client > :not(.hidden-text)')]
+    .filter((e) => !ids.includes(e.id)).map((e) => [e.id, e.hidden, e.getAttribute('aria-hidden')]),
+  form1.controls.map((c) => c.id));
+  assert.deepEqual(others, [['obrazek-kurzor', true, 'true'], ['obrazek-stopa', true, 'true']]);
   const count = await page.evaluate(() => document.querySelectorAll('#client > :not(.hidden-text)').length);
-  assert.equal(count, form1.controls.length);
+  assert.equal(count, form1.controls.length + others.length);
   // The client area starts below the menu bar.
   const menuBottom = await page.evaluate(() => document.getElementById('MainMenu1').getBoundingClientRect().bottom);
   const clientTop = await page.evaluate(() => document.getElementById('client').getBoundingClientRect().top);
@@ -75,6 +81,26 @@ test('the window opens with its caption, its menu bar and every control as descr
   // Every text is drawn in the page's own Liberation Sans, regular and bold.
   assert.ok(await page.evaluate(() => document.fonts.check('13px "Kmitavka Sans"') &&
                                       document.fonts.check('bold 13px "Kmitavka Sans"')));
+  // The bold face holds only what the page shows in bold (web/make_fonts.py): every character of
+  // every bold text, in the window and its dialogs, is in it. A character missing from it would
+  // come from the next family named, which a monospace and a serif one tell apart by its width.
+  const notInBoldFace = await page.evaluate(() => {
+    const context = document.createElement('canvas').getContext('2d');
+    const width = (text, fallback) => {
+      context.font = `bold 13px "Kmitavka Sans", ${fallback}`;
+      return context.measureText(text).width;
+    };
+    const missing = [];
+    for (const e of document.querySelectorAll('body *')) {
+      const own = [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent).join('');
+      if (!own.trim() || Number(getComputedStyle(e).fontWeight) < 600 || e.closest('.hidden-text')) continue;
+      for (const c of new Set(own)) {
+        if (width(c, 'monospace') !== width(c, 'serif')) missing.push(`${e.id || e.tagName}: ${c}`);
+      }
+    }
+    return missing;
+  });
+  assert.deepEqual(notInBoldFace, []);
   assert.deepEqual(problems, []);
   await page.close();
 });

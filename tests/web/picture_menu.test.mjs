@@ -1,7 +1,8 @@
 // The graph taken away: the picture's context menu ("Kopírovat obrázek", "Uložit obrázek jako…",
-// "Vytisknout…") by the pointer, a long press and the keyboard, Ctrl+S and Ctrl+P, the saved and
-// copied PNG (the raster's pixels exactly, the picture's description as its text), the refused
-// clipboard, and the printout.
+// "Vytisknout…", and the trace's "Procházet graf" and "Přehrát graf", which trace.test.mjs
+// follows further) by the pointer, a long press and the keyboard, Ctrl+S and Ctrl+P, the saved
+// and copied PNG (the raster's pixels exactly, the picture's description as its text), the
+// refused clipboard, and the printout.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -61,12 +62,19 @@ async function assertHoldsThePicture(page, png) {
 
 test('the menu: by a right click at the pointer, its items in order, Esc closes it and the focus returns', async () => {
   const { page, problems } = await openPage(browser);
-  assert.deepEqual(menuItems().map((item) => item.caption), ['Kopírovat obrázek', 'Uložit obrázek jako…', 'Vytisknout…']);
+  assert.deepEqual(menuItems().map((item) => item.caption), ['Kopírovat obrázek', 'Uložit obrázek jako…', 'Vytisknout…',
+                                                            'Procházet graf', 'Přehrát graf']);
   assert.deepEqual(await page.$$eval('#PopupMenu1 [role="menuitem"]', (items) => items.map((item) => [item.id, item.firstChild.textContent])),
                    menuItems().map((item) => [item.name, item.caption]));
+  // Each item's key shown beside it and told to assistive technology.
+  assert.deepEqual(await page.$$eval('#PopupMenu1 [role="menuitem"]', (items) => items.map((item) =>
+    [item.querySelector('.shortcut')?.textContent ?? '', item.getAttribute('aria-keyshortcuts') ?? ''])),
+  [['', ''], ['Ctrl+S', 'Control+S'], ['Ctrl+P', 'Control+P'], ['Alt+G', 'Alt+G'], ['', '']]);
   await press(page, 'Button1');
-  // A left click on the picture leaves the focus where it is and opens nothing.
+  // A left click on the picture opens no menu: it traces the picture until Esc gives the focus back.
   await page.click('#obrazek', { position: { x: 100, y: 100 } });
+  assert.deepEqual(await menuState(page), { open: false, x: 0, y: 0, focus: 'obrazek' });
+  await page.keyboard.press('Escape');
   assert.deepEqual(await menuState(page), { open: false, x: 0, y: 0, focus: 'Button1' });
 
   await page.click('#obrazek', { button: 'right', position: { x: 300, y: 200 } });
@@ -89,8 +97,9 @@ test('the menu from the keyboard: Shift+F10 and the Menu key, the arrows, Home, 
   assert.equal(await focused(page), 'Edit1');
   await page.keyboard.press('Shift+F10');
   assert.deepEqual(await menuState(page), { open: true, x: area.x, y: area.y, focus: itemIds()[0] });
-  const walk = [['ArrowDown', 1], ['ArrowDown', 2], ['ArrowDown', 0], ['ArrowUp', 2], ['Home', 0], ['End', 2],
-                ['ArrowUp', 1]];
+  const last = itemIds().length - 1;
+  const walk = [['ArrowDown', 1], ['ArrowDown', 2], ['ArrowDown', 3], ['ArrowDown', 4], ['ArrowDown', 0],
+                ['ArrowUp', last], ['Home', 0], ['End', last], ['ArrowUp', last - 1]];
   for (const [key, item] of walk) {
     await page.keyboard.press(key);
     assert.equal(await focused(page), itemIds()[item], key);
@@ -191,7 +200,10 @@ test('Ctrl+P and "Vytisknout…" print; while a dialog is open, or after the end
   await page.keyboard.press('Control+p');
   assert.equal(await printed(), 1);
   await page.keyboard.press('Shift+F10');
-  await page.keyboard.press('End');
+  for (const item of itemIds().slice(1, itemIds().indexOf('Vytisknout1') + 1)) {
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await focused(page), item);
+  }
   await page.keyboard.press('Enter');
   assert.equal(await printed(), 2);
   assert.equal((await menuState(page)).open, false);

@@ -10,7 +10,8 @@
 // The modules: window.js (the main window's controls), longtext.js (a field's very long text),
 // dialogs.js (the boxes and the about window), picture.js (the raster on the canvas, the labels'
 // glyphs), announce.js (what a screen reader hears as the picture changes), picture_file.js and
-// picture_menu.js (the picture saved, copied and printed, and the menu that does it), program.js
+// picture_menu.js (the picture saved, copied and printed, and the menu that does it), trace.js,
+// trace_view.js and sound.js (the graphs traced from the keyboard, shown, spoken and heard), program.js
 // (the commands, the end, the warm-up), offline.js (the page installed and offline), dom.js (the
 // elements by id) and this start-up, which also makes the tests' hooks. The build joins them into one classic script after the module, which a page opened
 // from file:// can load.
@@ -20,13 +21,14 @@ import { fields, fieldsView, fitLabels, form1, menuItem, setUpWindow } from './w
 import { dialogOpen, setUpDialogs, showAbout, showMessage } from './dialogs.js';
 import {
   forgetTextCells, pictureGeometry, pictureLaidOut, reportTextCells, setPictureDescription,
-  textCell,
+  textCell, whenRepainted,
 } from './picture.js';
 import { announce } from './announce.js';
 import {
   askBeforeLeaving, commands, offerRestart, requestClose, startProgram, warmUp,
 } from './program.js';
 import { setUpPictureMenu } from './picture_menu.js';
+import { pictureRepainted, setUpTrace, tracePoint, traceProgram } from './trace.js';
 import { workOffline } from './offline.js';
 
 // The window as the shared commands see it.
@@ -45,8 +47,8 @@ const view = {
 
 // What the browser tests and the benchmarks read of the page, window.kmitavka: whether the window
 // is ready for input (and since when), whether the program has ended, whether the idle warm-up is
-// done, the fields' whole texts as the commands read them, and where the picture shows label
-// cells (picture.js).
+// done, the fields' whole texts as the commands read them, where the picture shows label cells
+// (picture.js), and the trace mode's point (trace.js).
 const testHooks = {
   ready: false,
   readyAt: null,
@@ -54,6 +56,7 @@ const testHooks = {
   warmedUp: false,
   fieldTexts: () => fields.map((_, i) => fieldsView.fieldText(i)),
   textCells: [],
+  tracePoint,
 };
 window.kmitavka = testHooks;
 reportTextCells(testHooks);
@@ -61,6 +64,8 @@ reportTextCells(testHooks);
 setUpWindow(dialogOpen);
 setUpDialogs();
 setUpPictureMenu();
+setUpTrace();
+whenRepainted(pictureRepainted);
 menuItem.addEventListener('click', showAbout);
 for (const [id, run] of Object.entries(commands)) $(id).addEventListener('click', run);
 askBeforeLeaving();
@@ -86,6 +91,7 @@ const fonts = fontsIn.then(() => {
 // Ready once the picture's box is known too, so that a first drawing makes its raster at the box's
 // size in device pixels.
 Promise.all([fonts, loading, pictureLaidOut]).then(([, instance]) => {
+  traceProgram(instance);
   startProgram(instance, testHooks);
   testHooks.readyAt = performance.now();
   testHooks.ready = true;

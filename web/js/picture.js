@@ -87,6 +87,11 @@ export function preparePicture() {
 }
 
 let shownModule = null;
+// Told each time the picture has been shown anew (what is drawn over it follows).
+let repainted = () => {};
+export function whenRepainted(listener) {
+  repainted = listener;
+}
 
 // Shows the module's raster as the last command left it, or the window background while there
 // is no raster or the picture is hidden. A raster made for another bitmap is drawn again first.
@@ -98,14 +103,15 @@ export function paintPicture(module) {
   }
   if (!module || !module._kmv_picture_visible()) {
     picture.classList.remove('shown');
-    return;
+  } else {
+    const width = module._kmv_raster_width();
+    const height = module._kmv_raster_height();
+    // A fresh view each time: memory may have grown since the last one.
+    const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, module._kmv_raster_rgba(), width * height * 4);
+    pictureContext().putImageData(new ImageData(rgba, width, height), 0, 0);
+    picture.classList.add('shown');
   }
-  const width = module._kmv_raster_width();
-  const height = module._kmv_raster_height();
-  // A fresh view each time: memory may have grown since the last one.
-  const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, module._kmv_raster_rgba(), width * height * 4);
-  pictureContext().putImageData(new ImageData(rgba, width, height), 0, 0);
-  picture.classList.add('shown');
+  repainted();
 }
 
 // The box's size in device pixels changes with the ratio (a zoom, another screen) and when the

@@ -1,8 +1,9 @@
-// The picture's context menu "PopupMenu1": "Kopírovat obrázek", "Uložit obrázek jako…" and
-// "Vytisknout…". It opens by a right click or a long press on the picture, and by the Menu key or
-// Shift+F10 anywhere in the window (at the pointer when it is over the picture, else at the
-// picture's corner). Ctrl+S saves and Ctrl+P prints from anywhere in the window. Nothing of it
-// works while a dialog is open, nor once the program has ended.
+// The picture's context menu "PopupMenu1": "Kopírovat obrázek", "Uložit obrázek jako…",
+// "Vytisknout…", "Procházet graf" and "Přehrát graf" (trace.js). It opens by a right click or a
+// long press on the picture, and by the Menu key or Shift+F10 anywhere in the window (at the
+// pointer when it is over the picture, else at the picture's corner). Ctrl+S saves and Ctrl+P
+// prints from anywhere in the window. Nothing of it works while a dialog is open, nor once the
+// program has ended.
 //
 // The menu keeps the keyboard while it is open: the arrow keys, Home and End move between the
 // items, Enter or Space choose one, Esc and Tab close it; then the focus returns where it was.
@@ -10,11 +11,12 @@ import { $ } from './dom.js';
 import { dialogOpen, showMessage } from './dialogs.js';
 import { copyPicture, preparePrinting, printPicture, savePicture } from './picture_file.js';
 import { programEnded } from './program.js';
+import { enterTrace, playGraph, prepareGraphSound } from './trace.js';
 
 const picture = $('obrazek');
 const menu = $('PopupMenu1');
 const items = [...menu.querySelectorAll('[role="menuitem"]')];
-const [copyItem, saveItem, printItem] = items;
+const [copyItem, saveItem, printItem, traceItem, playItem] = items;
 
 let returnFocus = null;
 let openedAt = 0;
@@ -32,6 +34,8 @@ function openMenu(x, y) {
   menu.style.top = `${Math.max(0, Math.min(y, window.innerHeight - size.height))}px`;
   openedAt = performance.now();
   items[0].focus();
+  // "Přehrát graf" plays at once.
+  prepareGraphSound();
 }
 
 // Closes the menu; the focus goes back to the control that had it, unless it is going elsewhere.
@@ -46,7 +50,8 @@ function closeMenu(restoreFocus = true) {
 async function copy() {
   if (!(await copyPicture())) showMessage(menu.dataset.copyRefused, false);
 }
-const actions = new Map([[copyItem, copy], [saveItem, savePicture], [printItem, printPicture]]);
+const actions = new Map([[copyItem, copy], [saveItem, savePicture], [printItem, printPicture],
+                         [traceItem, enterTrace], [playItem, playGraph]]);
 
 function choose(item) {
   closeMenu();
