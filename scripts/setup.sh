@@ -12,9 +12,11 @@ purpose=${2:-run}
 
 # dpkg-dev: the build takes Debian's hardening flags from dpkg-buildflags. qt6-translations-l10n:
 # Qt's own texts in Czech, for the platform's dialogs. qt6-multimedia-dev: the trace's sound module.
+# qt6-base-private-dev: the window tests turn the platform's accessibility on as a screen reader
+# does.
 packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-          qt6-multimedia-dev libgl-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev
-          librsvg2-bin libxcb1-dev)
+          qt6-multimedia-dev qt6-base-private-dev libgl-dev fonts-liberation libgtest-dev
+          libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
 case "$preset" in
   # The core for 64-bit ARM: the cross compiler, and qemu-user to run its tests.
   arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;
