@@ -34,7 +34,8 @@ if [ "$purpose" = piuparts ]; then
 fi
 if [ "$purpose" = test ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3)
+             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3
+             dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 fi
 if [ "$preset" = web ]; then
   # librsvg2-bin: the icons of the page's manifest.
