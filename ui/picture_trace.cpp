@@ -60,8 +60,7 @@ struct ReadoutLayout {
     std::vector<ReadoutLine> lines;
 };
 
-ReadoutLayout LayOutReadout(const QStringList &lines, const QFont &font, QSize area,
-                            QPointF cursor)
+ReadoutLayout LayOutReadout(const QStringList &lines, const QFont &font, QSize area, QPointF cursor)
 {
     ReadoutLayout layout;
     if (lines.isEmpty())
@@ -78,9 +77,10 @@ ReadoutLayout LayOutReadout(const QStringList &lines, const QFont &font, QSize a
     int y = kPadding;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QFontMetrics &metrics = i == 0 ? bold : regular;
-        const QRect bounds = metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20),
-                                                  Qt::TextWordWrap, lines.at(i));
-        layout.lines.push_back({lines.at(i), i == 0, QRect(kPadding, y, textWidth, bounds.height())});
+        const QRect bounds =
+            metrics.boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, lines.at(i));
+        layout.lines.push_back(
+            {lines.at(i), i == 0, QRect(kPadding, y, textWidth, bounds.height())});
         y += bounds.height();
     }
     const int height = y + kPadding;
@@ -99,8 +99,7 @@ ReadoutLayout LayOutReadout(const QStringList &lines, const QFont &font, QSize a
 // nothing).
 class TracedPointAccessible final : public QAccessibleInterface {
 public:
-    TracedPointAccessible(PictureControl *picture, QString text, QString description,
-                          QRect marker)
+    TracedPointAccessible(PictureControl *picture, QString text, QString description, QRect marker)
         : picture_(picture), text_(std::move(text)), description_(std::move(description)),
           marker_(marker)
     {}
@@ -214,8 +213,8 @@ void PictureTrace::Leave(bool giveFocusBack)
     ForgetPoint();
     picture_->setAccessibleName(pictureName_);
     picture_->setAccessibleDescription(QString::fromStdString(commands_.Description()));
-    if (giveFocusBack && picture_->hasFocus() && returnTo_ != nullptr &&
-        returnTo_->isEnabled() && returnTo_->isVisible())
+    if (giveFocusBack && picture_->hasFocus() && returnTo_ != nullptr && returnTo_->isEnabled() &&
+        returnTo_->isVisible())
         returnTo_->setFocus(Qt::PopupFocusReason);
     returnTo_ = nullptr;
     picture_->setFocusPolicy(Qt::NoFocus);
@@ -273,7 +272,8 @@ void PictureTrace::Say(const QString &text)
     const core::TracePoint &point = session_->cursor().point();
     const QPoint at(qFloor(point.column / ratio), qFloor(point.row / ratio));
     // The first point says the keys too.
-    const QString keys = std::exchange(keysToSay_, false) ? Text(core::Tracing.keysHelp) : QString();
+    const QString keys =
+        std::exchange(keysToSay_, false) ? Text(core::Tracing.keysHelp) : QString();
     auto *said =
         new TracedPointAccessible(picture_, text, keys, QRect(at - QPoint(5, 5), QSize(11, 11)));
     const QAccessible::Id id = QAccessible::registerAccessibleInterface(said);
@@ -426,9 +426,8 @@ void PictureTrace::PaintReadout(QPainter &painter) const
 {
     const qreal ratio = picture_->devicePixelRatioF();
     const core::TracePoint &point = session_->cursor().point();
-    const ReadoutLayout layout =
-        LayOutReadout(ReadoutLines(), picture_->font(), picture_->size(),
-                      QPointF(point.column / ratio, point.row / ratio));
+    const ReadoutLayout layout = LayOutReadout(ReadoutLines(), picture_->font(), picture_->size(),
+                                               QPointF(point.column / ratio, point.row / ratio));
     painter.save();
     // The border filled inside the box: a pen's line would reach half outside it at a ratio above
     // 1.

@@ -107,8 +107,8 @@ private:
     PictureControl *picture_;
     const core::MainWindowCommands &commands_;
     std::optional<core::TraceSession> session_;
-    QPointer<QWidget> returnTo_; // the control that had the focus
-    QString pictureName_;        // the picture's accessible name outside the trace mode
+    QPointer<QWidget> returnTo_;  // the control that had the focus
+    QString pictureName_;         // the picture's accessible name outside the trace mode
     QAccessible::Id pointId_ = 0; // the current point's object for assistive technology
     bool keysToSay_ = false;      // the next point is the first: it is described by the keys
     SoundPlayer sound_;

@@ -96,7 +96,7 @@ protected:
 
 struct EnterCase {
     const char *name;
-    QWidget *(*focused)(ui::TForm1 &);     // the control that has the focus first
+    QWidget *(*focused)(ui::TForm1 &);      // the control that has the focus first
     void (*enter)(ui::TForm1 &, QWidget *); // what the user does
 };
 
@@ -114,9 +114,9 @@ TEST_P(Entering, StartsAtTheLastGraphAndEscGivesTheFocusBack)
     Draw(HalfPeriod);
     QWidget *focused = c.focused(*form1);
     focused->setFocus(Qt::TabFocusReason);
-    const QString selected =
-        qobject_cast<QLineEdit *>(focused) ? qobject_cast<QLineEdit *>(focused)->selectedText()
-                                           : QString();
+    const QString selected = qobject_cast<QLineEdit *>(focused)
+                                 ? qobject_cast<QLineEdit *>(focused)->selectedText()
+                                 : QString();
     const QString name = form1->obrazek->accessibleName();
     const QString description = Description();
     ASSERT_FALSE(Trace().IsOn());
@@ -639,9 +639,9 @@ TEST(SoundModuleCopy, LoadsOnlyWhenWhole)
     EXPECT_NE(ui::LoadSoundModule({whole.path()}, ui::BuiltSoundModule), nullptr);
     EXPECT_EQ(ui::LoadSoundModule({damaged.path()}, ui::BuiltSoundModule), nullptr);
     EXPECT_EQ(ui::LoadSoundModule({none.path()}, ui::BuiltSoundModule), nullptr);
-    EXPECT_NE(ui::LoadSoundModule({none.path(), damaged.path(), whole.path()},
-                                  ui::BuiltSoundModule),
-              nullptr);
+    EXPECT_NE(
+        ui::LoadSoundModule({none.path(), damaged.path(), whole.path()}, ui::BuiltSoundModule),
+        nullptr);
 }
 
 // The module's own sink where no sound server answers (as on a build server): it says at once that

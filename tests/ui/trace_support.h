@@ -187,9 +187,8 @@ inline std::vector<core::TracedGraph> CoresGraphs(ui::TForm1 &f,
     std::vector<core::TracedGraph> graphs;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const GraphInputs &g = drawn[i];
-        const core::ReadResult read =
-            core::ReadPlotParameters(g.T.toStdString(), g.fi.toStdString(), g.a.toStdString(),
-                                     g.tmax.toStdString());
+        const core::ReadResult read = core::ReadPlotParameters(
+            g.T.toStdString(), g.fi.toStdString(), g.a.toStdString(), g.tmax.toStdString());
         const std::optional<core::GraphTrace> trace =
             core::GraphTrace::Make(std::get<core::TPlotParameters>(read), geometry);
         EXPECT_TRUE(trace.has_value());
@@ -225,9 +224,9 @@ inline void ExpectCursorOverRaster(ui::TForm1 &f, const core::TracePoint &point)
     const int stroke = std::max(1, qRound(2 * ratio));
     const QRect marker(point.column - half, point.row - half, 2 * half + 1, 2 * half + 1);
     const QRect box = f.Trace().ReadoutRect();
-    const QRect boxPixels(QPoint(qFloor(box.left() * ratio), qFloor(box.top() * ratio)),
-                          QPoint(qCeil((box.right() + 1) * ratio) - 1,
-                                 qCeil((box.bottom() + 1) * ratio) - 1));
+    const QRect boxPixels(
+        QPoint(qFloor(box.left() * ratio), qFloor(box.top() * ratio)),
+        QPoint(qCeil((box.right() + 1) * ratio) - 1, qCeil((box.bottom() + 1) * ratio) - 1));
     ASSERT_FALSE(box.isEmpty());
     EXPECT_FALSE(boxPixels.intersects(marker.adjusted(-1, -1, 1, 1)));
 
