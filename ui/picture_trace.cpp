@@ -154,7 +154,7 @@ private:
 
 PictureTrace::PictureTrace(QWidget *window, PictureControl *picture,
                            const core::MainWindowCommands &commands)
-    : window_(window), picture_(picture), commands_(commands), notice_(new Notice(window))
+    : window_(window), picture_(picture), commands_(commands)
 {
     picture_->installEventFilter(this);
     picture_->paintOver = [this](QPainter &painter) { PaintOver(painter); };
@@ -185,7 +185,8 @@ void PictureTrace::EnterAt(std::optional<QPoint> pixel)
     }
     const bool wasOn = IsOn();
     session_ = std::move(session);
-    notice_->hide();
+    if (notice_ != nullptr)
+        notice_->hide();
     if (!wasOn) {
         QWidget *focused = QApplication::focusWidget();
         returnTo_ = focused != nullptr && focused->window() == window_ ? focused : nullptr;
@@ -316,6 +317,8 @@ bool PictureTrace::Play(const core::SoundBuffer &sound)
 
 void PictureTrace::Notify(const QString &text)
 {
+    if (notice_ == nullptr)
+        notice_ = new Notice(window_); // made when first needed, not at start
     notice_->Show(text, picture_->mapToGlobal(QPoint(kMargin, kMargin)));
 }
 
