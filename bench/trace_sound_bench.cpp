@@ -72,7 +72,6 @@ private:
     std::unique_ptr<ui::SoundSink> sink_;
 };
 
-
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Median(std::vector<double> v)
@@ -212,8 +211,8 @@ int main(int argc, char *argv[])
                 "%.2f ms | %.2f ms | %.2fx |\n",
                 keys, windowMedian, windowMax, windowMedian + bufferMs,
                 (windowMedian + bufferMs) / kBudgetMs);
-    std::printf("| the sink alone, the same tone (%d plays) | %.2f ms | | %.2f ms | %.2fx |\n", keys,
-                aloneMedian, aloneMedian + bufferMs, (aloneMedian + bufferMs) / kBudgetMs);
+    std::printf("| the sink alone, the same tone (%d plays) | %.2f ms | | %.2f ms | %.2fx |\n",
+                keys, aloneMedian, aloneMedian + bufferMs, (aloneMedian + bufferMs) / kBudgetMs);
     if (!firstMs.empty())
         std::printf("| a fresh program's first key, the module loaded on the way (%zu processes) | "
                     "%.2f ms | %.2f ms | %.2f ms | %.2fx |\n",

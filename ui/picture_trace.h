@@ -114,7 +114,7 @@ private:
     SoundPlayer sound_;
     bool noSoundSaid_ = false;
     bool noSoundShown_ = false; // the readout shows Tracing.noSound
-    QPointer<Notice> notice_; // the window's; none until the first notice
+    QPointer<Notice> notice_;   // the window's; none until the first notice
 };
 
 } // namespace ui
