@@ -4,7 +4,7 @@
 //   build/dev/bench/decimal_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "core/number/decimal.h"
-#include "tests/core/number/decimal_texts.h"
+#include "tests/support/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <benchmark/benchmark.h>

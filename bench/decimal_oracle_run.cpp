@@ -6,7 +6,7 @@
 // Prints the counts; exits with 1 after the first differences.
 
 #include "core/number/decimal.h"
-#include "tests/core/number/decimal_texts.h"
+#include "tests/support/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cinttypes>
@@ -19,8 +19,8 @@
 
 namespace {
 
-using core::Float80;
 using decimaltexts::Text;
+using number::Float80;
 
 long differences = 0;
 

@@ -9,8 +9,9 @@
 
 #include "bench/x87_drawing.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "tests/support/float80_sample.h"
+#include "tests/support/null_canvas.h"
 #include "tests/support/x87_oracle.h"
 #include "ui/fonts.h"
 #include "ui/raster_canvas.h"
@@ -92,46 +93,27 @@ void StartValuesX87(benchmark::State &state)
 }
 BENCHMARK(StartValuesX87)->Unit(benchmark::kMicrosecond);
 
-// A canvas that draws nothing: the cost of the numbers alone.
-class NullCanvas : public core::Canvas {
-public:
-    int Width() const override { return 625; }
-    int Height() const override { return 433; }
-    void Show() override {}
-    void Hide() override {}
-    void SetPenColor(core::Color) override {}
-    void SetPenStyle(core::PenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetFontSize(int) override {}
-    void SetFontColor(core::Color) override {}
-    void SetBrushColor(core::Color) override {}
-    void MoveTo(int x, int y) override { sum_ += x ^ y; }
-    void LineTo(int x, int y) override { sum_ += x + y; }
-    void TextOut(int x, int, std::string_view text) override { sum_ += x + int(text.size()); }
-    void FillRect(int, int, int, int) override {}
-    int sum_ = 0;
-};
-
 void StartValuesNumbersOnly(benchmark::State &state)
 {
-    NullCanvas canvas;
+    // A canvas that draws nothing: the cost of the numbers alone.
+    testing_support::NullCanvas canvas;
     const auto p = Params("2.5", "5");
     std::int32_t index = 0;
     for (auto _ : state) {
         core::DrawGraph(canvas, p, "5", index);
-        benchmark::DoNotOptimize(canvas.sum_);
+        benchmark::DoNotOptimize(canvas.sum());
     }
 }
 BENCHMARK(StartValuesNumbersOnly)->Unit(benchmark::kMicrosecond);
 
 void StartValuesNumbersOnlyX87(benchmark::State &state)
 {
-    NullCanvas canvas;
+    testing_support::NullCanvas canvas;
     const auto p = Params("2.5", "5");
     std::int32_t index = 0;
     for (auto _ : state) {
         bench::DrawGraphX87(canvas, p, "5", index);
-        benchmark::DoNotOptimize(canvas.sum_);
+        benchmark::DoNotOptimize(canvas.sum());
     }
 }
 BENCHMARK(StartValuesNumbersOnlyX87)->Unit(benchmark::kMicrosecond);

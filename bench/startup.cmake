@@ -6,4 +6,4 @@ add_executable(startup_floor startup_floor.cpp)
 target_link_libraries(startup_floor PRIVATE Qt6::Widgets kmitavka_warnings)
 
 add_executable(startup_probe startup_probe.cpp)
-target_link_libraries(startup_probe PRIVATE X11::xcb kmitavka_warnings)
+target_link_libraries(startup_probe PRIVATE test_support X11::xcb kmitavka_warnings)

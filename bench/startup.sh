@@ -9,6 +9,7 @@
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]     (defaults: build/dev, 20 runs of each program)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/support/xvfb.sh
 
 build=${1:-build/dev}
 runs=${2:-20}
@@ -29,15 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb "$work" -noreset
 
 measure() { # name executable
   "$probe" "$2" 2>>"$work/programs.log" | sed "s/^/$1 /" >>"$work/results"

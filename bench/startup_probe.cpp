@@ -9,6 +9,8 @@
 // Usage: startup_probe [--settle-ms N] PROGRAM [ARGUMENTS...]   (the display from $DISPLAY)
 // Prints one line: map_ms=<milliseconds> cpu_ms=<milliseconds> maxrss_kib=<KiB>
 
+#include "tests/support/x11_atoms.h"
+
 #include <xcb/xcb.h>
 
 #include <dirent.h>
@@ -30,6 +32,7 @@
 
 namespace {
 
+using testing_support::InternAtom;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kMapDeadline = std::chrono::seconds(30);
@@ -38,16 +41,6 @@ constexpr auto kMapDeadline = std::chrono::seconds(30);
 {
     std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
     std::exit(1);
-}
-
-xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
 }
 
 // The _NET_WM_PID of a window, or 0 when it has none.

@@ -1,7 +1,7 @@
 #include "bench/x87_drawing.h"
 
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "core/forms.h"
 #include "core/graph.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <variant>
@@ -11,42 +11,32 @@ namespace core {
 
 std::string ColorName(Color color)
 {
-    switch (color) {
-    case colors::Black: return "černá";
-    case colors::Red: return "červená";
-    case colors::Green: return "zelená";
-    case colors::Blue: return "modrá";
-    case colors::Yellow: return "žlutá";
-    case colors::Gray: return "šedá";
-    case colors::Purple: return "fialová";
-    case colors::Maroon: return "kaštanová";
-    case colors::Fuchsia: return "purpurová";
-    case colors::White: return "bílá";
-    default: return "jiná";
-    }
+    for (const ColorNameDescription &named : ColorNames.names)
+        if (named.color == color)
+            return std::string(named.name);
+    return std::string(ColorNames.other);
 }
 
 std::string PictureDescription(std::size_t count, const std::vector<DrawnGraph> &lastGraphs)
 {
+    const PictureDescriptionTexts &words = PictureDescriptionWords;
     if (count == 0)
-        return "Obrázek je prázdný, není v něm nakreslen žádný graf.";
-    std::string text =
-        "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
-        "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: " +
-        std::to_string(count) + ".";
+        return std::string(words.empty);
+    const std::string counted[] = {std::to_string(count)};
+    std::string text = Filled(words.opening, counted);
     const std::size_t described = std::min({count, lastGraphs.size(), kDescribedGraphs});
     const std::size_t earlier = count - described;
+    const std::string earlierCount[] = {std::to_string(earlier)};
     if (earlier == 1)
-        text += " První graf není popsán jednotlivě; následuje popis posledních devíti.";
+        text += std::string(words.separator) + std::string(words.oneEarlier);
     else if (earlier >= 2 && earlier <= 4)
-        text += " První " + std::to_string(earlier) +
-                " grafy nejsou popsány jednotlivě; následuje popis posledních devíti.";
+        text += std::string(words.separator) + Filled(words.fewEarlier, earlierCount);
     else if (earlier >= 5)
-        text += " Prvních " + std::to_string(earlier) +
-                " grafů není popsáno jednotlivě; následuje popis posledních devíti.";
+        text += std::string(words.separator) + Filled(words.manyEarlier, earlierCount);
     const std::size_t first = lastGraphs.size() - described;
     for (std::size_t i = 0; i < described; ++i)
-        text += " " + GraphDescription(lastGraphs[first + i], earlier + i + 1);
+        text +=
+            std::string(words.separator) + GraphDescription(lastGraphs[first + i], earlier + i + 1);
     return text;
 }
 
@@ -57,10 +47,10 @@ std::string PictureDescription(const std::vector<DrawnGraph> &graphs)
 
 std::string GraphDescription(const DrawnGraph &graph, std::size_t number)
 {
-    return "Graf " + std::to_string(number) + ": barva " + ColorName(graph.color) +
-           ", a = " + graph.a + " j, T = " + graph.T + " s, fi = " + graph.fi +
-           " (v násobcích pi), tmax = " + graph.tmax + " s" +
-           (graph.interrupted ? ", kreslení přerušila chyba." : ".");
+    const PictureDescriptionTexts &words = PictureDescriptionWords;
+    const std::string values[] = {
+        std::to_string(number), ColorName(graph.color), graph.a, graph.T, graph.fi, graph.tmax};
+    return Filled(graph.interrupted ? words.interruptedGraph : words.graph, values);
 }
 
 std::string AsTypedForDescription(const std::string &text)
@@ -75,7 +65,24 @@ std::string AsTypedForDescription(const std::string &text)
     std::size_t characters = 0;
     for (const char c : text)
         characters += continuation(c) ? 0u : 1u;
-    return text.substr(0, cut) + "… (celkem " + std::to_string(characters) + " znaků)";
+    const std::string values[] = {text.substr(0, cut), std::to_string(characters)};
+    return Filled(PictureDescriptionWords.longText, values);
+}
+
+std::string StopBoxText(const std::exception &fault)
+{
+    std::string message;
+    if (const auto *arithmetic = dynamic_cast<const FloatFault *>(&fault)) {
+        switch (arithmetic->kind()) {
+        case FloatFault::Kind::Overflow: message = FaultMessages.overflow; break;
+        case FloatFault::Kind::ZeroDivide: message = FaultMessages.zeroDivide; break;
+        case FloatFault::Kind::Invalid: message = FaultMessages.invalid; break;
+        }
+    } else {
+        message = fault.what();
+    }
+    const std::string values[] = {message};
+    return Filled(StopBoxDescription.text, values);
 }
 
 MainWindowCommands::MainWindowCommands(MainWindow &window, std::int32_t &graphColorIndex)

@@ -16,6 +16,7 @@
 #include "core/trace.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,8 +83,13 @@ struct DrawnGraph {
 // hundred thousand digits is not read out digit by digit.
 std::string AsTypedForDescription(const std::string &text);
 
-// The Czech name of a graph colour ("černá", "červená", ...).
+// The Czech name of a graph colour ("černá", "červená", ...), from the description.
 std::string ColorName(Color color);
+
+// The stop box's text for a fault that ended a command: an arithmetic fault's message (by its
+// kind, from the description) or any other exception's own, with a full stop:
+// "Floating point overflow.".
+std::string StopBoxText(const std::exception &fault);
 
 // How many graphs the description gives one by one: the last nine, one in each colour, as many
 // as a person can still tell apart in the picture.

@@ -1,6 +1,6 @@
 #include "core/curve.h"
 
-#include "core/number/checked.h"
+#include "core/numbers.h"
 
 #include <cmath>
 #include <cstdint>

@@ -50,10 +50,12 @@ constexpr ControlDescription Form1Controls[] = {
              "násobky pi - je to kvůli lepší představě."},
     {.name = "Edit1", .kind = Edit, .left = 80, .top = 72, .width = 41, .height = 24,
      .text = "2.5", .font = Px13, .tabOrder = 0,
-     .accessibleDescription = "Amplituda a, jednotka j"},
+     .accessibleDescription = "Amplituda a, jednotka j",
+     .wrongInputMessage = "Chybně zadaný údaj a"},
     {.name = "Edit2", .kind = Edit, .left = 80, .top = 112, .width = 41, .height = 24,
      .text = "3", .font = Px13, .tabOrder = 1,
-     .accessibleDescription = "Perioda T, jednotka s (sekundy)"},
+     .accessibleDescription = "Perioda T, jednotka s (sekundy)",
+     .wrongInputMessage = "Chybně zadaný údaj T"},
     {.name = "Button1", .kind = Button, .left = 8, .top = 280, .width = 73, .height = 33,
      .text = "Kreslení", .font = Px13Bold, .tabOrder = 2},
     {.name = "Button2", .kind = Button, .left = 8, .top = 376, .width = 113, .height = 33,
@@ -62,12 +64,14 @@ constexpr ControlDescription Form1Controls[] = {
      .text = "Konec", .font = Px13Bold, .tabOrder = 4},
     {.name = "Edit5", .kind = Edit, .left = 80, .top = 192, .width = 41, .height = 24,
      .text = "5", .font = Px13, .tabOrder = 5,
-     .accessibleDescription = "Konec časové osy tmax, jednotka s (sekundy)"},
+     .accessibleDescription = "Konec časové osy tmax, jednotka s (sekundy)",
+     .wrongInputMessage = "Chybně zadaný údaj tmax"},
     {.name = "Button4", .kind = Button, .left = 8, .top = 424, .width = 73, .height = 33,
      .text = "Mazání", .font = Px13Bold, .tabOrder = 6},
     {.name = "Edit3", .kind = Edit, .left = 80, .top = 152, .width = 41, .height = 24,
      .text = "1", .font = Px13, .tabOrder = 7,
-     .accessibleDescription = "Počáteční fáze fi, jednotka násobky pi"},
+     .accessibleDescription = "Počáteční fáze fi, jednotka násobky pi",
+     .wrongInputMessage = "Chybně zadaný údaj fi"},
     {.name = "Button5", .kind = Button, .left = 8, .top = 328, .width = 113, .height = 33,
      .text = "Nové zadání T", .font = Px13Bold, .tabOrder = 8},
 };
@@ -140,6 +144,7 @@ const FormDescription Form1Description = {
     .height = 566,
     .color = Themed(ThemeColor::Menu),
     .menuName = "MainMenu1",
+    .menuAccessibleName = "Nabídka",
     .menu = Form1Menu,
     .pictureMenuName = "PopupMenu1",
     .pictureMenu = PictureMenu,
@@ -165,6 +170,7 @@ const BoxDescription MessageBoxDescription = {
 
 const BoxDescription StopBoxDescription = {
     .name = "stopBox",
+    .text = "%1.",
     .textLanguage = "en",
     .icon = BoxIcon::Stop,
     .buttons = OkButton,
@@ -217,6 +223,40 @@ const PictureFileDescription PictureFile = {
     .filter = "Obrázek PNG (*.png)",
     .fileName = "kmitavka.png",
     .descriptionKey = "Description",
+    .descriptionLanguage = "cs",
+    .translatedDescriptionKey = "Popis",
+};
+
+const FaultDescription FaultMessages = {
+    .overflow = "Floating point overflow",
+    .zeroDivide = "Floating point division by zero",
+    .invalid = "Invalid floating point operation",
+};
+
+constexpr ColorNameDescription GraphColorNames[] = {
+    {colors::Black, "černá"},    {colors::Red, "červená"},      {colors::Green, "zelená"},
+    {colors::Blue, "modrá"},     {colors::Yellow, "žlutá"},     {colors::Gray, "šedá"},
+    {colors::Purple, "fialová"}, {colors::Maroon, "kaštanová"}, {colors::Fuchsia, "purpurová"},
+    {colors::White, "bílá"},
+};
+
+const ColorNamesDescription ColorNames = {
+    .names = GraphColorNames,
+    .other = "jiná",
+};
+
+const PictureDescriptionTexts PictureDescriptionWords = {
+    .empty = "Obrázek je prázdný, není v něm nakreslen žádný graf.",
+    .opening = "Grafy funkce y=a*sin(om*t+fi*pi): vodorovně osa t v sekundách, svisle osa y "
+               "v jednotkách j, tečkovaná mřížka po 1 sekundě a 1 jednotce. Počet grafů: %1.",
+    .oneEarlier = "První graf není popsán jednotlivě; následuje popis posledních devíti.",
+    .fewEarlier = "První %1 grafy nejsou popsány jednotlivě; následuje popis posledních devíti.",
+    .manyEarlier = "Prvních %1 grafů není popsáno jednotlivě; následuje popis posledních devíti.",
+    .graph = "Graf %1: barva %2, a = %3 j, T = %4 s, fi = %5 (v násobcích pi), tmax = %6 s.",
+    .interruptedGraph = "Graf %1: barva %2, a = %3 j, T = %4 s, fi = %5 (v násobcích pi), "
+                        "tmax = %6 s, kreslení přerušila chyba.",
+    .longText = "%1… (celkem %2 znaků)",
+    .separator = " ",
 };
 
 const TraceDescription TracePointWords = {
@@ -292,6 +332,23 @@ std::vector<const ControlDescription *> FormDescription::TabOrder() const
                   return l->tabOrder < r->tabOrder;
               });
     return stops;
+}
+
+std::string Filled(std::string_view pattern, std::span<const std::string> values)
+{
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+        const bool place = pattern[i] == '%' && next >= '1' && next <= '9' &&
+                           static_cast<std::size_t>(next - '1') < values.size();
+        if (place) {
+            text += values[static_cast<std::size_t>(next - '1')];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
 }
 
 std::string CaptionWithoutAccessKey(std::string_view caption)

@@ -5,7 +5,9 @@
 // text and tab position, and for the message boxes and the close question their captions, texts
 // and buttons. Both front ends build their windows from it (the desktop creates its widgets from
 // it when a window is set up, the page's markup is written from it when the page is built), and
-// both front ends' tests walk it. A text of the windows is written here and nowhere else.
+// both front ends' tests walk it. Every text the user meets and every key of a box is written
+// here and nowhere else: the windows', the messages of a wrong input and of a fault, the picture's
+// description, the trace's words; the commands and the front ends take them from here.
 //
 // Places and sizes are in pixels of a 96 dpi screen; a control's place is in its window's client
 // coordinates (below the menu bar). Texts are UTF-8, exactly as shown: blanks are part of them.
@@ -67,6 +69,9 @@ struct ControlDescription {
     std::string_view accessibleDescription;
     bool enabled = true;                     // a disabled control takes no mouse input
     std::span<const std::string_view> lines; // a memo's text, line by line
+    // A field's message when its text is wrong (not a number, or out of its range): the text of
+    // the plain message box that "Kreslení" shows.
+    std::string_view wrongInputMessage;
 };
 
 struct MenuItemDescription {
@@ -86,6 +91,7 @@ struct FormDescription {
     std::string_view fontName = "MS Sans Serif"; // the face of every control of the window
     FormFont font{11};                           // the window's font
     std::string_view menuName;                   // the menu bar, empty when the window has none
+    std::string_view menuAccessibleName;         // what assistive technology calls the menu bar
     std::span<const MenuItemDescription> menu;
     // The picture's context menu (right click on the picture, the Menu key, Shift+F10), top to
     // bottom; empty names when the window has none.
@@ -112,9 +118,9 @@ struct ButtonDescription {
 };
 
 // A message box. An empty caption is the application's title; an empty text is given when the
-// box is shown (the message of a wrong input, of a fault). A "%1" in the text stands for the name
-// of the file the box is about, a "%2" for why it failed (SaveFailureText), filled in when it is
-// shown.
+// box is shown (the message of a wrong input). A "%1" in the text stands for what the box is given
+// when it is shown: the message of a fault (StopBoxText), or the name of the file the box is
+// about, then a "%2" for why it failed (SaveFailureText).
 struct BoxDescription {
     std::string_view name; // "messageBox", "stopBox", "confirmBox"
     std::string_view caption;
@@ -154,14 +160,58 @@ extern const BoxDescription CopyRefusedBoxDescription;
 
 // Keeping the picture in a file: the save dialog's caption and file type, the file name it
 // suggests (also the page's download), and the key of the PNG text that holds the picture's
-// description (what a screen reader says about the picture).
+// description (what a screen reader says about the picture), with the text's language and the
+// key in that language where the PNG has room for them (the page writes them; Qt's PNG writer
+// does not).
 struct PictureFileDescription {
     std::string_view dialogCaption;
     std::string_view filter; // as Qt writes a file dialog's filter: "Name (*.png)"
     std::string_view fileName;
     std::string_view descriptionKey;
+    std::string_view descriptionLanguage;
+    std::string_view translatedDescriptionKey;
 };
 extern const PictureFileDescription PictureFile;
+
+// The messages of an arithmetic fault (core/number/fault.h) as the stop box says them, in the
+// platform's English, by the fault's kind.
+struct FaultDescription {
+    std::string_view overflow;
+    std::string_view zeroDivide;
+    std::string_view invalid;
+};
+extern const FaultDescription FaultMessages;
+
+// A graph colour's Czech name (GraphColors in core/graph.h), and the name of any other colour.
+struct ColorNameDescription {
+    Color color;
+    std::string_view name;
+};
+struct ColorNamesDescription {
+    std::span<const ColorNameDescription> names;
+    std::string_view other;
+};
+extern const ColorNamesDescription ColorNames;
+
+// The picture's description, what a screen reader says about it (core/commands.h writes it from
+// these sentences, joined by `separator`): that it is empty, or the opening with the number of
+// graphs (%1), the sentence about the graphs drawn before the described ones (one, two to four,
+// five or more: %1 their number), and a sentence for each described graph (%1 its number, %2 its
+// colour's name, %3 to %6 its a, T, fi and tmax as typed), which differs when a fault stopped its
+// drawing. A typed text too long to be read out is cut, and its length in characters said
+// (`longText`: %1 the text's start, %2 its length).
+struct PictureDescriptionTexts {
+    std::string_view empty;
+    std::string_view opening;
+    std::string_view oneEarlier;
+    std::string_view fewEarlier;
+    std::string_view manyEarlier;
+    std::string_view graph;
+    std::string_view interruptedGraph;
+    std::string_view longText;
+    std::string_view separator;
+};
+extern const PictureDescriptionTexts PictureDescriptionWords;
 
 // Tracing a graph: the text of a point of the trace (see core/trace_text.h). In `point`, %1 is
 // the graph's number in the picture, %2 its colour's name, %3 the point's t and %4 its y; each
@@ -226,8 +276,10 @@ struct PlatformText {
     std::string_view language; // "en"
 };
 
-// What assistive technology calls the close box in a window's caption bar, as the platform does.
+// What assistive technology calls the close box in a window's caption bar, as the platform does,
+// and the glyph the page draws on it.
 inline constexpr PlatformText CloseBoxName{"Close", "en"};
+inline constexpr std::string_view CloseBoxGlyph = "×";
 
 // A notice that the page shows instead of the windows, with a button that starts the program
 // again (empty: none).
@@ -259,6 +311,10 @@ struct LookDescription {
 };
 inline constexpr LookDescription Look{
     .window = 0xEFEFEF, .highlight = 0x26709E, .highlightedText = colors::White};
+
+// A text of the description with its places filled: "%1" to "%9" replaced by values[0] to
+// values[8] (a place without a value stays as it is).
+std::string Filled(std::string_view pattern, std::span<const std::string> values);
 
 // A caption as shown: its access key's "&" taken out ("&Yes" gives "Yes"); "&&" stands for one
 // "&". AccessKeyIndex is where the access key stands in the shown text (std::string::npos: none).

@@ -1,7 +1,7 @@
 #include "core/graph.h"
 
 #include "core/curve.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 
 #include <cmath>
 #include <functional>

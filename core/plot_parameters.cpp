@@ -1,7 +1,7 @@
 #include "core/plot_parameters.h"
 
-#include "core/number/checked.h"
-#include "core/number/decimal.h"
+#include "core/forms.h"
+#include "core/numbers.h"
 
 namespace core {
 namespace {
@@ -15,7 +15,13 @@ constexpr Float80 kOneFifth = Float80::FromBits(false, 0x3FFC, 0xCCCCCCCCCCCCCCC
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-InputError Wrong(InputField field, const char *message) { return InputError{field, message}; }
+// The field's message, from the main window's description.
+InputError Wrong(InputField field)
+{
+    constexpr std::string_view names[] = {"Edit1", "Edit2", "Edit3", "Edit5"};
+    const ControlDescription *edit = Form1Description.Find(names[static_cast<int>(field)]);
+    return InputError{field, std::string(edit->wrongInputMessage)};
+}
 
 } // namespace
 
@@ -70,22 +76,22 @@ ReadResult ReadPlotParameters(std::string_view textT, std::string_view textFi,
 
     const auto T = TextToFloat(textT);
     if (!T || !(*T > Float80{}))
-        return Wrong(InputField::Edit2, "Chybně zadaný údaj T");
+        return Wrong(InputField::Edit2);
     p.T = *T;
 
     const auto fi = TextToFloat(textFi);
     if (!fi)
-        return Wrong(InputField::Edit3, "Chybně zadaný údaj fi");
+        return Wrong(InputField::Edit3);
     p.fi = *fi;
 
     const auto a = TextToFloat(textA);
     if (!a || !(*a >= FromInt64(1)))
-        return Wrong(InputField::Edit1, "Chybně zadaný údaj a");
+        return Wrong(InputField::Edit1);
     p.a = *a;
 
     const auto tmax = TextToFloat(textTmax);
     if (!tmax || !(*tmax > Float80{}))
-        return Wrong(InputField::Edit5, "Chybně zadaný údaj tmax");
+        return Wrong(InputField::Edit5);
     p.tmax = *tmax;
 
     p.om = Div(kTwoPi, p.T);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/number/fault.h"
-#include "core/number/float80.h"
+#include "core/numbers.h"
 
 #include <optional>
 #include <string>
@@ -26,7 +25,7 @@ struct TPlotParameters {
 // The field whose text was wrong, named as in the main window.
 enum class InputField { Edit1, Edit2, Edit3, Edit5 };
 
-// Wrong input: the field to focus and the Czech message to show.
+// Wrong input: the field to focus and the Czech message to show (the field's in the description).
 struct InputError {
     InputField field;
     std::string message; // UTF-8

@@ -1,6 +1,6 @@
 #include "core/trace.h"
 
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "core/trace_text.h"
 
 #include <algorithm>

@@ -203,17 +203,7 @@ std::string TracePointText(const TracePoint &point, std::size_t graphNumber, Col
     const TraceDescription &words = TracePointWords;
     const std::string values[] = {std::to_string(graphNumber), ColorName(color),
                                   TraceNumber(point.t), TraceNumber(point.y)};
-    std::string text;
-    const std::string_view pattern = words.point;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
-            pattern[i + 1] <= '4') {
-            text += values[static_cast<std::size_t>(pattern[i + 1] - '1')];
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
+    std::string text = Filled(words.point, values);
     const std::pair<unsigned, std::string_view> kinds[] = {
         {point_kind::Start, words.start},       {point_kind::End, words.end},
         {point_kind::Maximum, words.maximum},   {point_kind::Minimum, words.minimum},

@@ -5,7 +5,7 @@
 // words come from the windows' description (TracePointWords in core/forms.h).
 
 #include "core/canvas.h"
-#include "core/number/float80.h"
+#include "core/numbers.h"
 #include "core/trace.h"
 
 #include <cstddef>

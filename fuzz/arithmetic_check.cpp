@@ -21,8 +21,8 @@
 namespace fuzzcheck {
 namespace {
 
-using core::Float80;
-using core::Int128;
+using number::Float80;
+using number::Int128;
 
 [[noreturn]] void Differ(const std::string &what)
 {
@@ -55,38 +55,38 @@ void CheckPair(Float80 x, Float80 y)
     }
 
     const long double a = oracle::ToLongDouble(x), b = oracle::ToLongDouble(y);
-    const core::Order order = std::isunordered(a, b) ? core::Order::Unordered
-                              : a < b                ? core::Order::Less
-                              : a == b               ? core::Order::Equal
-                                                     : core::Order::Greater;
-    if (core::Compare(x, y) != order)
+    const number::Order order = std::isunordered(a, b) ? number::Order::Unordered
+                                : a < b                ? number::Order::Less
+                                : a == b               ? number::Order::Equal
+                                                       : number::Order::Greater;
+    if (number::Compare(x, y) != order)
         Differ(oracle::Hex(x) + " compared with " + oracle::Hex(y));
 }
 
 void CheckOne(Float80 x)
 {
     // Trunc and Round: llrintl stores with FISTP in the rounding mode in force.
-    for (const auto mode : {core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+    for (const auto mode : {number::Rounding::TowardZero, number::Rounding::NearestEven}) {
         volatile long double a = oracle::ToLongDouble(x);
-        std::fesetround(mode == core::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST);
+        std::fesetround(mode == number::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST);
         oracle::ClearX87Flags();
         const long long native = llrintl(a);
         const unsigned nativeFlags = oracle::X87Flags();
         std::fesetround(FE_TONEAREST);
         std::int64_t got = 0;
         unsigned flags = 0;
-        const bool fits = core::ToInt64(x, mode, got, flags);
-        if (fits != ((nativeFlags & core::kInvalid) == 0) || (fits && got != native) ||
+        const bool fits = number::ToInt64(x, mode, got, flags);
+        if (fits != ((nativeFlags & number::kInvalid) == 0) || (fits && got != native) ||
             nativeFlags != flags)
             Differ(oracle::Hex(x) + " to a 64-bit integer");
     }
 
     const long double a = oracle::ToLongDouble(x);
     for (const auto mode :
-         {core::Rounding::Up, core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+         {number::Rounding::Up, number::Rounding::TowardZero, number::Rounding::NearestEven}) {
         unsigned nativeFlags = 0, flags = 0;
         const long double native = oracle::X87RoundToIntegral(a, mode, nativeFlags);
-        if (!SameBits(core::RoundToIntegral(x, mode, flags), oracle::FromLongDouble(native)) ||
+        if (!SameBits(number::RoundToIntegral(x, mode, flags), oracle::FromLongDouble(native)) ||
             nativeFlags != flags)
             Differ(oracle::Hex(x) + " to an integral value");
     }
@@ -94,23 +94,23 @@ void CheckOne(Float80 x)
     if (std::isfinite(a) && std::fabs(a) < 0x1p127L) {
         Int128 got = 0;
         unsigned flags = 0;
-        if (!core::TruncToInt128(x, got, flags) || got != static_cast<Int128>(a))
+        if (!number::TruncToInt128(x, got, flags) || got != static_cast<Int128>(a))
             Differ(oracle::Hex(x) + " to a 128-bit integer");
     }
 
     // The significand and exponent bytes read as integers, converted.
     const auto i = static_cast<std::int64_t>(x.significand);
-    if (!SameBits(core::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i))))
+    if (!SameBits(number::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i))))
         Differ("from the 64-bit integer " + std::to_string(i));
-    const Int128 w = static_cast<Int128>((static_cast<core::UInt128>(x.significand) << 64) |
-                                         (static_cast<core::UInt128>(x.signExponent) << 48) |
+    const Int128 w = static_cast<Int128>((static_cast<number::UInt128>(x.significand) << 64) |
+                                         (static_cast<number::UInt128>(x.signExponent) << 48) |
                                          x.significand >> 16);
     unsigned flags = 0;
     volatile Int128 wv = w;
     oracle::ClearX87Flags();
     volatile long double native = static_cast<long double>(wv);
     const unsigned nativeFlags = oracle::X87Flags();
-    if (!SameBits(core::FromInt128(w, flags), oracle::FromLongDouble(native)) ||
+    if (!SameBits(number::FromInt128(w, flags), oracle::FromLongDouble(native)) ||
         nativeFlags != flags)
         Differ("from a 128-bit integer, " + oracle::Hex(x));
 }

@@ -1,5 +1,5 @@
 // Decimal text to 80 bits against the C library: the fuzzer's bytes become a text of the number
-// grammar, converted by core::DecimalToFloat80 and by strtold_l in the "C" locale (on x86, whose
+// grammar, converted by number::DecimalToFloat80 and by strtold_l in the "C" locale (on x86, whose
 // long double is the 80-bit format); any difference in the bits, or in whether the value is
 // beyond the range, aborts.
 //
@@ -68,8 +68,8 @@ void CheckDecimal(const std::uint8_t *data, std::size_t size)
             exponent += std::string(30, '7');
     }
 
-    const std::optional<core::Float80> got =
-        core::DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
+    const std::optional<number::Float80> got =
+        number::DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
 
     // A mantissa without digits is the caller's zero; the C library would not take the text.
     if (digits.empty())
@@ -93,7 +93,7 @@ void CheckDecimal(const std::uint8_t *data, std::size_t size)
     const bool same =
         std::isinf(value) ? !got : got && SameBits(*got, oracle::FromLongDouble(value));
     if (!same) {
-        const core::Float80 want = oracle::FromLongDouble(value);
+        const number::Float80 want = oracle::FromLongDouble(value);
         std::fprintf(stderr,
                      "decimal conversion differs from strtold_l: %.300s%s\n  got %s%04X:%016" PRIX64
                      ", strtold_l %04X:%016" PRIX64 "\n",

@@ -15,13 +15,13 @@
 //     the inputs leave the range that the arithmetic can hold, with the colour index advanced
 //     exactly when the colour step was reached.
 
+#include "core/commands.h"
 #include "core/curve.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "core/plot_parameters.h"
 
-#include "tests/core/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cfloat>
@@ -525,7 +525,7 @@ void CheckInput(std::string_view input)
     } catch (const FloatFault &fault) {
         Expect(fault.kind() == FloatFault::Kind::Overflow, "reading can only overflow");
         Expect(!wrong, "a fault comes only after every field was accepted");
-        Expect(std::string_view(fault.what()) == "Floating point overflow", "the overflow message");
+        Expect(core::StopBoxText(fault) == "Floating point overflow.", "the overflow message");
         const bool overflows = std::isinf(2 * 3.1415926535897932385L / *T) ||
                                std::isinf(*fi * 3.1415926535897932385L) ||
                                std::isinf(*a * 0.2L + *a);

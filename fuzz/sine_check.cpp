@@ -5,7 +5,7 @@
 // are zero. Byte 10, when present, chooses how the exponent is read: odd values fold it into
 // 2^-34 .. 2^63, where the sine is more than its argument rounded; otherwise the ten bytes are
 // the argument as they stand, any encoding included. Finite arguments must give MPFR's result;
-// the others the rules of core::SineFloat80 (infinity and invalid encodings: the default NaN; a
+// the others the rules of number::SineFloat80 (infinity and invalid encodings: the default NaN; a
 // NaN: itself made quiet).
 
 #include "fuzz/float80_checks.h"
@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
-[[noreturn]] void Fail(core::Float80 x, core::Float80 got, core::Float80 expected)
+[[noreturn]] void Fail(number::Float80 x, number::Float80 got, number::Float80 expected)
 {
     std::fprintf(
         stderr, "sine of %04X:%016llX gives %04X:%016llX, expected %04X:%016llX\n",
@@ -34,15 +34,15 @@ constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
     std::abort();
 }
 
-core::Float80 Expected(core::Float80 x)
+number::Float80 Expected(number::Float80 x)
 {
     const int biased = x.biasedExponent();
-    const core::Float80 defaultNaN =
-        core::Float80::FromBits(true, core::Float80::kExponentMask, 0xC000000000000000ULL);
-    if (biased == core::Float80::kExponentMask) {
+    const number::Float80 defaultNaN =
+        number::Float80::FromBits(true, number::Float80::kExponentMask, 0xC000000000000000ULL);
+    if (biased == number::Float80::kExponentMask) {
         if (x.significand == kTop || (x.significand & kTop) == 0)
             return defaultNaN;
-        return core::Float80{x.significand | (std::uint64_t{1} << 62), x.signExponent};
+        return number::Float80{x.significand | (std::uint64_t{1} << 62), x.signExponent};
     }
     if (biased != 0 && (x.significand & kTop) == 0)
         return defaultNaN;
@@ -55,16 +55,16 @@ void CheckSine(const std::uint8_t *data, std::size_t size)
 {
     std::uint8_t bytes[11] = {};
     std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
-    core::Float80 x;
+    number::Float80 x;
     std::memcpy(&x.significand, bytes, 8); // the memory image on little-endian hosts
     x.signExponent = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
     if (size > 10 && (bytes[10] & 1) != 0) {
         const int span = 63 + 34; // 2^-34 .. 2^62, integer bit set
-        const int biased = core::Float80::kBias - 34 + x.biasedExponent() % span;
-        x = core::Float80::FromBits(x.negative(), biased, x.significand | kTop);
+        const int biased = number::Float80::kBias - 34 + x.biasedExponent() % span;
+        x = number::Float80::FromBits(x.negative(), biased, x.significand | kTop);
     }
-    const core::Float80 got = core::SineFloat80(x);
-    const core::Float80 expected = Expected(x);
+    const number::Float80 got = number::SineFloat80(x);
+    const number::Float80 expected = Expected(x);
     if (!SameBits(got, expected))
         Fail(x, got, expected);
 }

@@ -17,7 +17,12 @@ purpose=${2:-run}
 packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
           qt6-multimedia-dev qt6-base-private-dev libgl-dev fonts-liberation libgtest-dev
           libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
+# The page's packages: emscripten, whose optimiser needs acorn, and node; esbuild joins the page's
+# script; fonttools and brotli cut down its fonts; librsvg2-bin renders the manifest's icons.
+web_packages=(cmake ninja-build emscripten node-acorn nodejs esbuild python3 python3-fonttools
+              python3-brotli fonts-liberation librsvg2-bin)
 case "$preset" in
+  all) packages+=(g++-aarch64-linux-gnu qemu-user "${web_packages[@]}") ;;
   # The core for 64-bit ARM: the cross compiler, and qemu-user to run its tests.
   arm64) packages+=(g++-aarch64-linux-gnu qemu-user) ;;
   # The core for WebAssembly: emscripten, whose optimiser needs acorn, and node to run its tests.
@@ -32,18 +37,16 @@ fi
 if [ "$purpose" = piuparts ]; then
   packages+=(piuparts debootstrap)
 fi
-if [ "$purpose" = test ]; then
+if [ "$purpose" = test ] || [ "$preset" = all ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
              libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3
              dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 fi
 if [ "$preset" = web ]; then
-  # librsvg2-bin: the icons of the page's manifest.
-  packages=(cmake ninja-build emscripten node-acorn nodejs esbuild python3 python3-fonttools
-            python3-brotli fonts-liberation librsvg2-bin)
+  packages=("${web_packages[@]}")
 fi
 # npm comes with some builds of nodejs and as its own package with Debian's.
-if [ "$purpose" = test ] && ! command -v npm >/dev/null; then
+if { [ "$purpose" = test ] || [ "$preset" = all ]; } && ! command -v npm >/dev/null; then
   packages+=(npm)
 fi
 
@@ -56,12 +59,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # The browser tests' driver (tests/web/) and ESLint with its rules (at the top), exactly as locked.
-if [ "$purpose" = test ]; then
+if [ "$purpose" = test ] || [ "$preset" = all ]; then
   for folder in tests/web .; do
     if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
       (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error &&
@@ -69,6 +72,8 @@ if [ "$purpose" = test ]; then
     fi
   done
 fi
+
+[ "$purpose" = install ] && exit 0
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # KMITAVKA_WERROR=ON in the environment (continuous integration sets it) makes warnings errors: the

@@ -131,6 +131,7 @@ void TForm1::CreateMenu()
     const core::FormDescription &form = core::Form1Description;
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(Text(form.menuName));
+    MainMenu1->setAccessibleName(Text(form.menuAccessibleName));
     const core::MenuItemDescription &item = form.menu.front();
     Oprogramu1 = MainMenu1->addAction(Text(item.caption));
     Oprogramu1->setObjectName(Text(item.name));

@@ -35,10 +35,11 @@ QStringList AboutLines()
     return lines;
 }
 
-// The memo's font. Liberation Sans runs a few per cent wider than the font the text was written
-// for, so at full width two of the lines above would wrap at the memo's width. The font is
-// narrowed (stretched below 100 %) only as far as it takes for every line above to fit on one row
-// of `width` pixels, laid out as the memo lays out its text; what the user types still wraps.
+// The memo's font. At the window's 11 pixels Liberation Sans runs about 3 % wider than the font
+// the text was written for, so at full width two of the lines above would wrap at the memo's
+// width. The font is narrowed (stretched below 100 %) only as far as it takes for every line above
+// to fit on one row of `width` pixels, laid out as the memo lays out its text; what the user types
+// still wraps.
 QFont MemoFont(const QFont &windowFont, qreal width, const QTextOption &option)
 {
     const QStringList aboutLines = AboutLines();

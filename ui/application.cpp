@@ -2,6 +2,7 @@
 
 #include "ui/text.h"
 
+#include "core/commands.h"
 #include "core/forms.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOp
 
 void ReportFault(const std::exception &fault)
 {
-    ShowBox(core::StopBoxDescription, QString::fromUtf8(fault.what()) + QLatin1Char('.'));
+    ShowBox(core::StopBoxDescription, Text(core::StopBoxText(fault)));
 }
 
 DesignedFrame::DesignedFrame(QWidget *window, const QRect &outer) : QObject(window), outer_(outer)

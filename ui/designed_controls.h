@@ -33,9 +33,9 @@ Control *WithFont(Control *control, const core::ControlDescription &description)
     return control;
 }
 
-// Liberation Sans, the stand-in for "MS Sans Serif", runs a few per cent wider than the face the
-// window was designed for; a label whose text would be cut at its designed width gets a slightly
-// narrower font instead.
+// Liberation Sans, the stand-in for "MS Sans Serif", runs about 3 % wider than the face the window
+// was designed for at the window's own 11 pixels (at 13 and 16 pixels mostly narrower); a label
+// whose text would be cut at its designed width gets a slightly narrower font instead.
 void FitTextToWidth(QLabel *label);
 
 // A label: it paints its own background, neither wraps nor moves, and fits its text to its width

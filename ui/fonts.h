@@ -6,8 +6,9 @@
 namespace ui {
 
 // The windows and the picture are laid out for "MS Sans Serif". Liberation Sans (fonts-liberation)
-// stands in for it: the same kind of face, but a few per cent wider, so a label whose text would be
-// cut at its designed width is drawn a little narrower (FitTextToWidth in ui/designed_controls.h).
+// stands in for it: the same kind of face, at the window's own 11 pixels about 3 % wider (at 13 and
+// 16 pixels mostly narrower), so a label whose text would be cut at its designed width is drawn a
+// little narrower (FitTextToWidth in ui/designed_controls.h).
 // The face is named directly, so that no font lookup first misses the original name.
 inline QString DesignFontFamily() { return QStringLiteral("Liberation Sans"); }
 

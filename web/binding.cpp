@@ -16,7 +16,6 @@
 
 #include "core/commands.h"
 #include "core/forms.h"
-#include "core/number/fault.h"
 #include "core/raster.h"
 
 #include <emscripten/emscripten.h>
@@ -201,7 +200,11 @@ public:
     // the picture has: it crosses to the page whole, its opening apart from the graphs' sentences.
     void SetPictureDescription(const std::string &text) override
     {
-        const std::size_t graphs = std::min(text.find(" Graf "), text.size());
+        // The graphs' sentences start with the separator and the words before a graph's number.
+        const core::PictureDescriptionTexts &words = core::PictureDescriptionWords;
+        const std::string firstGraph = std::string(words.separator) +
+                                       std::string(words.graph.substr(0, words.graph.find("%1")));
+        const std::size_t graphs = std::min(text.find(firstGraph), text.size());
         view_set_picture_description(text.substr(0, graphs).c_str(), text.c_str() + graphs);
     }
 
@@ -270,7 +273,7 @@ std::string Guarded(Command &&command)
         command(*program);
         return {};
     } catch (const std::exception &fault) {
-        const std::string message = std::string(fault.what()) + ".";
+        const std::string message = core::StopBoxText(fault);
         view_show_message(message.c_str(), 1);
         return message;
     }

@@ -1,6 +1,9 @@
 // Writes the description of the program's windows (core/forms.h) as JSON: the form in which the
 // page's build reads it (web/make_page.py writes the page's markup from it, web/make_offline.py
-// the manifest's colours) and the browser tests walk it.
+// the manifest's colours, web/make_fonts.py takes the characters of its texts for the page's
+// fonts) and the browser tests walk it. It holds every text and key that the page shows or says,
+// also those that the shared commands give it as they run (the messages, the picture's
+// description, the trace's words).
 //
 //   describe            writes the JSON to standard output
 //   describe OUTPUT     writes it to the file OUTPUT
@@ -130,9 +133,17 @@ template <> struct Fields<Description> {
         }},
         Field{"pictureFile", [](const Description &, Scope) { return core::PictureFile; }},
         Field{"closeBox", [](const Description &, Scope) { return core::CloseBoxName; }},
+        Field{"closeBoxGlyph", [](const Description &, Scope) { return core::CloseBoxGlyph; }},
         Field{"notices", [](const Description &, Scope) {
             return std::array{&core::NoScriptNotice, &core::EndedNotice, &core::LoadFailedNotice};
         }},
+        Field{"faults", [](const Description &, Scope) { return core::FaultMessages; }},
+        Field{"colorNames", [](const Description &, Scope) { return core::ColorNames; }},
+        Field{"pictureDescription", [](const Description &, Scope) {
+            return core::PictureDescriptionWords;
+        }},
+        Field{"tracePoint", [](const Description &, Scope) { return core::TracePointWords; }},
+        Field{"tracing", [](const Description &, Scope) { return core::Tracing; }},
     };
 };
 
@@ -150,6 +161,7 @@ template <> struct Fields<FormDescription> {
         Field{"fontName", &T::fontName},
         Field{"font", &T::font},
         Field{"menuName", &T::menuName},
+        Field{"menuAccessibleName", &T::menuAccessibleName},
         Field{"menu", &T::menu},
         Field{"pictureMenuName", &T::pictureMenuName},
         Field{"pictureMenu", &T::pictureMenu},
@@ -179,6 +191,7 @@ template <> struct Fields<ControlDescription> {
         Field{"accessibleDescription", &T::accessibleDescription},
         Field{"enabled", &T::enabled},
         Field{"lines", &T::lines},
+        Field{"wrongInputMessage", &T::wrongInputMessage},
     };
     static constexpr std::tuple derived{
         Field{"id", [](const T &control, Scope scope) { return ControlId(*scope.form, control); }},
@@ -260,6 +273,8 @@ template <> struct Fields<core::PictureFileDescription> {
         Field{"filter", &T::filter},
         Field{"fileName", &T::fileName},
         Field{"descriptionKey", &T::descriptionKey},
+        Field{"descriptionLanguage", &T::descriptionLanguage},
+        Field{"translatedDescriptionKey", &T::translatedDescriptionKey},
     };
     static constexpr std::tuple derived{};
 };
@@ -293,6 +308,86 @@ template <> struct Fields<core::LookDescription> {
     static constexpr std::tuple derived{};
 };
 
+template <> struct Fields<core::FaultDescription> {
+    using T = core::FaultDescription;
+    static constexpr std::tuple members{
+        Field{"overflow", &T::overflow},
+        Field{"zeroDivide", &T::zeroDivide},
+        Field{"invalid", &T::invalid},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::ColorNamesDescription> {
+    using T = core::ColorNamesDescription;
+    static constexpr std::tuple members{
+        Field{"names", &T::names},
+        Field{"other", &T::other},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::ColorNameDescription> {
+    using T = core::ColorNameDescription;
+    static constexpr std::tuple members{
+        Field{"color", &T::color},
+        Field{"name", &T::name},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::PictureDescriptionTexts> {
+    using T = core::PictureDescriptionTexts;
+    static constexpr std::tuple members{
+        Field{"empty", &T::empty},
+        Field{"opening", &T::opening},
+        Field{"oneEarlier", &T::oneEarlier},
+        Field{"fewEarlier", &T::fewEarlier},
+        Field{"manyEarlier", &T::manyEarlier},
+        Field{"graph", &T::graph},
+        Field{"interruptedGraph", &T::interruptedGraph},
+        Field{"longText", &T::longText},
+        Field{"separator", &T::separator},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::TraceDescription> {
+    using T = core::TraceDescription;
+    static constexpr std::tuple members{
+        Field{"point", &T::point},
+        Field{"kindSeparator", &T::kindSeparator},
+        Field{"start", &T::start},
+        Field{"end", &T::end},
+        Field{"maximum", &T::maximum},
+        Field{"minimum", &T::minimum},
+        Field{"crossing", &T::crossing},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::TraceModeDescription> {
+    using T = core::TraceModeDescription;
+    static constexpr std::tuple members{
+        Field{"keys", &T::keys},
+        Field{"keysHelp", &T::keysHelp},
+        Field{"pictureName", &T::pictureName},
+        Field{"nothingDrawn", &T::nothingDrawn},
+        Field{"noSound", &T::noSound},
+        Field{"cursorColor", &T::cursorColor},
+    };
+    static constexpr std::tuple derived{};
+};
+
+template <> struct Fields<core::TraceKeyDescription> {
+    using T = core::TraceKeyDescription;
+    static constexpr std::tuple members{
+        Field{"key", &T::key},
+        Field{"action", &T::action},
+    };
+    static constexpr std::tuple derived{};
+};
+
 // clang-format on
 
 // The enumerations' values by name, in the order of their declaration.
@@ -311,6 +406,14 @@ constexpr std::string_view Name(core::BoxIcon icon)
 {
     constexpr std::string_view names[] = {"None", "Stop", "Question"};
     return names[static_cast<int>(icon)];
+}
+constexpr std::string_view Name(core::TraceAction action)
+{
+    constexpr std::string_view names[] = {
+        "ColumnLeft",    "ColumnRight", "SecondLeft",    "SecondRight", "Start",     "End",
+        "PreviousPoint", "NextPoint",   "PreviousGraph", "NextGraph",   "PlayGraph", "Leave"};
+    static_assert(std::size(names) == static_cast<std::size_t>(core::TraceAction::Leave) + 1);
+    return names[static_cast<int>(action)];
 }
 
 template <class T>

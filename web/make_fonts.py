@@ -2,25 +2,37 @@
 """Cuts Liberation Sans and Liberation Sans Bold down to the characters the page shows and writes
 fonts.css with both faces embedded as WOFF2 (a page opened from file:// may not fetch font files).
 
-Usage: make_fonts.py OUTPUT.css REGULAR.ttf BOLD.ttf TEXT_FILE...
+Usage: make_fonts.py OUTPUT.css REGULAR.ttf BOLD.ttf DESCRIPTION.json
 
 The characters kept are printable ASCII (what is typed into the fields, the labels' digits) and
-every character of the given text files (the page, its script, the core's messages), Czech
-included.
+every character of the texts of the windows' description (the JSON that web/describe.cpp writes):
+every text the page shows or says is there, Czech included.
 """
 import base64
 import io
+import json
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
 
-def characters(text_files):
+def texts(value):
+    """Every string in a JSON value."""
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for item in value.values():
+            yield from texts(item)
+    elif isinstance(value, list):
+        for item in value:
+            yield from texts(item)
+
+
+def characters(description):
     chars = set(chr(c) for c in range(0x20, 0x7F))
-    for path in text_files:
-        with open(path, encoding='utf-8') as f:
-            chars.update(c for c in f.read() if ord(c) >= 0xA0)
+    for text in texts(description):
+        chars.update(c for c in text if ord(c) >= 0xA0)
     chars.add('\u00A0')
     return ''.join(sorted(chars))
 
@@ -43,10 +55,11 @@ def woff2(font_path, text):
 
 
 def main(argv):
-    if len(argv) < 4:
+    if len(argv) != 5:
         sys.exit(__doc__)
-    css_path, regular, bold, *text_files = argv[1:]
-    text = characters(text_files)
+    css_path, regular, bold, description_path = argv[1:]
+    with open(description_path, encoding='utf-8') as f:
+        text = characters(json.load(f))
     rules = []
     for path, weight in ((regular, 'normal'), (bold, 'bold')):
         data = base64.b64encode(woff2(path, text)).decode('ascii')

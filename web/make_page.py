@@ -5,12 +5,17 @@ the JSON that web/describe.cpp writes of core/forms.h.
 The template holds the page's own frame (head, styles, icons, scripts); these places of it are
 filled (templates.py):
   {{Form1.caption}}, {{Form2.caption}}        a window's caption
+  {{Form1.menuAccessibleName}}                what assistive technology calls the menu bar
   {{Form1.menu}}                              the menu bar's items
   {{Form1.pictureMenu}}                       the picture's context menu, hidden until it opens
   {{Form1.controls}}, {{Form2.controls}}      a window's controls at their designed places
   {{Form2.closeBox}}                          the about window's caption close box
   {{messageBox.caption}}, {{confirmBox.caption}}, {{confirmBox.text}}
   {{messageBox.buttons}}, {{confirmBox.buttons}}
+                                              a box's buttons, each with its answer and keys:
+                                              data-default (answers Enter, has the focus at
+                                              first), data-escape (answers Esc), the access key
+                                              with Alt in aria-keyshortcuts
   {{stopBox.textLanguage}}                    the language of the stop box's messages
   {{noScript.text}}, {{ended.text}}, {{ended.button}}, {{loadFailed.text}}, {{loadFailed.button}}
                                               the page's notices
@@ -107,8 +112,11 @@ def buttons_markup(box, indent):
     for button in box['buttons']:
         key = button['accessKeyIndex']
         shortcut = f' aria-keyshortcuts="Alt+{escaped(button["shown"][key])}"' if key >= 0 else ''
+        keys = (' data-default' if button['isDefault'] else '') + (
+            ' data-escape' if button['answersEscape'] else '')
         markup.append(f'<button id="{button["id"]}" class="button small"'
-                      f'{attribute("lang", button["language"])}{shortcut}>'
+                      f'{attribute("lang", button["language"])}{shortcut}'
+                      f'{attribute("data-answer", button["name"].lower())}{keys}>'
                       f'{caption_markup(button)}</button>')
     return ('\n' + indent).join(markup)
 
@@ -126,8 +134,8 @@ def key_shortcut(shortcut):
 def picture_menu_markup(description, form, indent):
     """The picture's context menu, named after the picture, with what its items need: each item
     with its shortcut beside its caption (for the eyes: aria-keyshortcuts tells it), the file name
-    of a saved picture, the key of the PNG text with the picture's description, and the message
-    of a refused clipboard."""
+    of a saved picture, the key of the PNG text with the picture's description (with the text's
+    language and the key in that language), and the message of a refused clipboard."""
     label = ''
     for control in form['controls']:
         if control['kind'] == 'Image':
@@ -138,6 +146,8 @@ def picture_menu_markup(description, form, indent):
               f'{attribute("aria-label", label)}'
               f'{attribute("data-file-name", picture_file["fileName"])}'
               f'{attribute("data-description-key", picture_file["descriptionKey"])}'
+              f'{attribute("data-description-language", picture_file["descriptionLanguage"])}'
+              f'{attribute("data-translated-description-key", picture_file["translatedDescriptionKey"])}'
               f'{attribute("data-copy-refused", refused["text"])} hidden>')
     for item in form['pictureMenu']:
         shortcut = item['shortcut']
@@ -158,7 +168,8 @@ def close_box_markup(description, form):
     as the platform names it."""
     close = description['closeBox']
     return (f'<button id="{form["name"]}-close" class="close-box" type="button" tabindex="-1"'
-            f'{attribute("aria-label", close["text"])}{attribute("lang", close["language"])}>×</button>')
+            f'{attribute("aria-label", close["text"])}{attribute("lang", close["language"])}>'
+            f'{escaped(description["closeBoxGlyph"])}</button>')
 
 
 def places(description):
@@ -170,6 +181,7 @@ def places(description):
     return {
         'Form1.caption': escaped(form1['caption']),
         'Form2.caption': escaped(form2['caption']),
+        'Form1.menuAccessibleName': escaped(form1['menuAccessibleName']),
         'Form1.menu': menu_markup(form1),
         'Form1.pictureMenu': lambda indent: picture_menu_markup(description, form1, indent),
         'Form2.closeBox': close_box_markup(description, form2),

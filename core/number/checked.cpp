@@ -2,7 +2,7 @@
 
 #include "core/number/sine.h"
 
-namespace core {
+namespace number {
 namespace {
 
 [[noreturn]] void Fault(FloatFault::Kind kind) { throw FloatFault(kind); }
@@ -77,4 +77,4 @@ Float80 Sine(Float80 x)
     return SineFloat80(x);
 }
 
-} // namespace core
+} // namespace number

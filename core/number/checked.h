@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
-namespace core {
+namespace number {
 
-// Checked operations: an infinite result from finite operands is "Floating point overflow", a
-// finite number divided by zero "Floating point division by zero", a NaN from non-NaN operands
-// "Invalid floating point operation" (and so is any operation on a signalling NaN, which the
-// program never makes). Underflow, denormal operands and inexact results are silent.
+// Checked operations: an infinite result from finite operands is an overflow, a finite number
+// divided by zero a division by zero, a NaN from non-NaN operands an invalid operation (and so is
+// any operation on a signalling NaN, which the program never makes); each throws FloatFault of
+// that kind. Underflow, denormal operands and inexact results are silent.
 Float80 Add(Float80 x, Float80 y);
 Float80 Sub(Float80 x, Float80 y);
 Float80 Mul(Float80 x, Float80 y);
@@ -47,12 +47,12 @@ inline bool operator>=(Float80 x, Float80 y)
 }
 
 // Truncation toward zero and rounding to nearest with ties to even. A value whose result does not
-// fit a signed 64-bit integer, an infinity or a NaN is "Invalid floating point operation".
+// fit a signed 64-bit integer, an infinity or a NaN is an invalid operation.
 std::int64_t Trunc(Float80 x);
 std::int64_t Round(Float80 x);
 
 // A 128-bit integer rounded to nearest with ties to even; and the truncation toward zero of a
-// value to a 128-bit integer, "Invalid floating point operation" outside that range.
+// value to a 128-bit integer, an invalid operation outside that range.
 Float80 FromInt128(Int128 v);
 Int128 TruncToInt128(Float80 x);
 
@@ -60,7 +60,7 @@ Int128 TruncToInt128(Float80 x);
 Float80 Ceil(Float80 x);
 
 // The sine of a finite argument, as SineFloat80 (core/number/sine.h) gives it; the sine of an
-// infinity or a NaN is "Invalid floating point operation".
+// infinity or a NaN is an invalid operation.
 Float80 Sine(Float80 x);
 
-} // namespace core
+} // namespace number

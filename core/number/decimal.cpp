@@ -22,7 +22,7 @@
 // two 80-bit numbers (nor the overflow threshold) has more than 11515 significant digits, so a
 // value between two such truncations rounds like any other value between them.
 
-namespace core {
+namespace number {
 namespace {
 
 using Limb = std::uint64_t;
@@ -460,4 +460,4 @@ std::optional<Float80> DecimalToFloat80(bool negative, std::string_view integerD
     return Float80::FromBits(negative, result->biased, result->significand);
 }
 
-} // namespace core
+} // namespace number

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace core {
+namespace number {
 
 // The parts of a decimal number whose grammar the caller has already checked:
 //   integerDigits   the digits before the full stop ("0"-"9" only, may be empty)
@@ -25,4 +25,4 @@ namespace core {
 std::optional<Float80> DecimalToFloat80(bool negative, std::string_view integerDigits,
                                         std::string_view fractionDigits, std::string_view exponent);
 
-} // namespace core
+} // namespace number

@@ -2,11 +2,12 @@
 
 #include <exception>
 
-namespace core {
+namespace number {
 
-// An arithmetic fault of the 80-bit number rules: an overflow, a division by zero or an invalid
-// operation (a conversion to a 64-bit integer out of range, the sine of an infinity). It ends the
-// command that raised it; the window reports it and the program goes on.
+// An arithmetic fault of the 80-bit number rules, by its kind: an overflow, a division by zero or
+// an invalid operation (a conversion to a 64-bit integer out of range, the sine of an infinity).
+// It ends the command that raised it; the program reports it in its own words for the kind and
+// goes on. The library holds no such words.
 class FloatFault : public std::exception {
 public:
     enum class Kind { Overflow, ZeroDivide, Invalid };
@@ -15,12 +16,11 @@ public:
 
     Kind kind() const noexcept { return kind_; }
 
-    // "Floating point overflow", "Floating point division by zero" or
-    // "Invalid floating point operation".
+    // The class's name, as the standard library's exceptions give theirs: "number::FloatFault".
     const char *what() const noexcept override;
 
 private:
     Kind kind_;
 };
 
-} // namespace core
+} // namespace number

@@ -5,7 +5,7 @@
 
 #include <bit>
 
-namespace core {
+namespace number {
 namespace {
 
 using primitives::LeadingZeros;
@@ -423,4 +423,4 @@ Float80 RoundToIntegral(Float80 x, Rounding mode, unsigned &flags)
     return Float80::FromBits(u.negative, kBias + 63 - shift, magnitude << shift);
 }
 
-} // namespace core
+} // namespace number

@@ -29,14 +29,12 @@
 // denormal (or pseudo-denormal) operand, except where a NaN operand, an invalid operation or a
 // division by zero decides the result, which come first in the x87's order of exceptions.
 
+#include "core/number/primitives.h"
+
 #include <bit>
 #include <cstdint>
 
-namespace core {
-
-// Signed and unsigned 128-bit integers.
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
+namespace number {
 
 struct Float80 {
     std::uint64_t significand = 0;
@@ -136,4 +134,4 @@ bool TruncToInt128(Float80 x, Int128 &out, unsigned &flags);
 // zeros unchanged, NaNs as in the arithmetic, -0 for a negative value that rounds to 0.
 Float80 RoundToIntegral(Float80 x, Rounding mode, unsigned &flags);
 
-} // namespace core
+} // namespace number

@@ -1,15 +1,21 @@
 #pragma once
 
-// Integer helpers of the number library's own sources (not for the program): the 128-bit
-// integers' halves, leading zeros and shifts that the 80-bit arithmetic, the decimal conversion
-// and the sine share.
-
-#include "core/number/float80.h"
+// The 128-bit integers, and integer helpers of the number library's own sources (not for the
+// program): their halves, leading zeros and shifts that the 80-bit arithmetic, the decimal
+// conversion and the sine share. They depend on nothing else of the library.
 
 #include <bit>
 #include <cstdint>
 
-namespace core::primitives {
+namespace number {
+
+// Signed and unsigned 128-bit integers.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+} // namespace number
+
+namespace number::primitives {
 
 constexpr std::uint64_t High(UInt128 v) { return static_cast<std::uint64_t>(v >> 64); }
 constexpr std::uint64_t Low(UInt128 v) { return static_cast<std::uint64_t>(v); }
@@ -41,4 +47,4 @@ constexpr UInt128 ShiftRightJam(UInt128 v, int n)
     return (v >> n) | (out != 0 ? 1 : 0);
 }
 
-} // namespace core::primitives
+} // namespace number::primitives

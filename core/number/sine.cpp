@@ -27,7 +27,7 @@
 // stage in n words of 64 bits), and a short dispatcher, SineFloat80. The fast stage decides all
 // but about one argument in 2^23; the careful stage runs with 3, 8 and then 16 words.
 
-namespace core {
+namespace number {
 namespace {
 
 using u64 = std::uint64_t;
@@ -619,4 +619,4 @@ Float80 SineFloat80(Float80 x)
     return result;
 }
 
-} // namespace core
+} // namespace number

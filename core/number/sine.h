@@ -6,7 +6,7 @@
 
 #include "core/number/float80.h"
 
-namespace core {
+namespace number {
 
 // The sine of x, correctly rounded to the 64-bit significand, for every finite x: the reduction
 // by pi/2 uses as many bits of 2/pi as the argument needs. Zeros keep their sign; denormal and
@@ -30,4 +30,4 @@ inline constexpr int kMaxWords = 16;
 
 } // namespace sine_detail
 
-} // namespace core
+} // namespace number

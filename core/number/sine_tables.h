@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace core::sine_tables {
+namespace number::sine_tables {
 
 inline constexpr std::uint64_t kTwoOverPi[] = {
     0xA2F9836E4E441529ULL, 0xFC2757D1F534DDC0ULL, 0xDB6295993C439041ULL, 0xFE5163ABDEBBC561ULL,
@@ -86,4 +86,4 @@ inline constexpr std::uint64_t kPiOver4[] = {
     0xAE9F24117C4B1FE6ULL, 0x49286651ECE45B3DULL, 0xC2007CB8A163BF05ULL, 0x98DA48361C55D39AULL,
 };
 
-} // namespace core::sine_tables
+} // namespace number::sine_tables

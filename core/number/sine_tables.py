@@ -76,13 +76,13 @@ def header():
 
 #include <cstdint>
 
-namespace core::sine_tables {{
+namespace number::sine_tables {{
 
 {table("kTwoOverPi", two_over_pi)}
 
 {table("kPiOver4", pi_over_4)}
 
-}} // namespace core::sine_tables
+}} // namespace number::sine_tables
 """
 
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace core::x87 {
+namespace number::x87 {
 
 // The quiet bit of a NaN's significand.
 inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
@@ -54,4 +54,4 @@ constexpr Float80 PropagateNaN(Float80 x, Class cx, Float80 y, Class cy, unsigne
         Float80::FromBits(x.negative() && y.negative(), Float80::kExponentMask, x.significand));
 }
 
-} // namespace core::x87
+} // namespace number::x87

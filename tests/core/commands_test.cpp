@@ -4,7 +4,7 @@
 #include "core/commands.h"
 
 #include "core/graph.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -566,6 +567,19 @@ TEST(ColorNames, EveryGraphColourHasItsCzechName)
                                  "šedá",  "fialová", "kaštanová", "purpurová"};
     for (std::int32_t i = 0; i < 9; ++i)
         EXPECT_EQ(core::ColorName(core::GraphColors(i)), names[i]) << i;
+}
+
+// The stop box says an arithmetic fault in the platform's English by its kind, and any other
+// exception in its own words, each with a full stop.
+TEST(StopBoxText, SaysAFaultByItsKindAndAnyOtherExceptionInItsOwnWords)
+{
+    EXPECT_EQ(core::StopBoxText(core::FloatFault(core::FloatFault::Kind::Overflow)),
+              "Floating point overflow.");
+    EXPECT_EQ(core::StopBoxText(core::FloatFault(core::FloatFault::Kind::ZeroDivide)),
+              "Floating point division by zero.");
+    EXPECT_EQ(core::StopBoxText(core::FloatFault(core::FloatFault::Kind::Invalid)),
+              "Invalid floating point operation.");
+    EXPECT_EQ(core::StopBoxText(std::runtime_error("Out of memory")), "Out of memory.");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "core/curve.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 

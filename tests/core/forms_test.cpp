@@ -140,6 +140,29 @@ TEST(FormDescriptions, MenuItemsAreNamedOnceWithShortcutsOfCtrlOrAltAndALetter)
     }
 }
 
+// The description's texts with places: each "%1" to "%9" that has a value is replaced by it, in
+// any order and as often as it stands; anything else stays as written.
+TEST(Filled, PutsEachValueInItsPlaces)
+{
+    const std::string values[] = {"a", "bb", "ccc"};
+    const struct {
+        const char *pattern;
+        const char *filled;
+    } cases[] = {
+        {"%1", "a"},
+        {"%3, %1 and %2", "ccc, a and bb"},
+        {"%2%2", "bbbb"},
+        {"%4 and %0", "%4 and %0"},
+        {"100 % of %", "100 % of %"},
+        {"%", "%"},
+        {"%%1", "%a"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(core::Filled(c.pattern, values), c.filled) << c.pattern;
+    EXPECT_EQ(core::Filled("%1.", {}), "%1.");
+}
+
 TEST(BoxDescriptions, HaveOneDefaultButtonAndOneThatAnswersEscape)
 {
     for (const core::BoxDescription *box :

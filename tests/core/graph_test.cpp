@@ -1,6 +1,6 @@
 #include "core/graph.h"
 
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/plot_parameters.h"
 
-#include "core/number/checked.h"
+#include "core/commands.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ TEST(ReadPlotParameters, DerivedValuesBeyondTheRangeAreAnOverflowFault)
             ADD_FAILURE() << "no fault";
         } catch (const FloatFault &f) {
             EXPECT_EQ(f.kind(), FloatFault::Kind::Overflow);
-            EXPECT_STREQ(f.what(), "Floating point overflow");
+            EXPECT_EQ(core::StopBoxText(f), "Floating point overflow.");
         }
     }
 }

@@ -4,7 +4,7 @@
 // the colour index stays.
 
 #include "core/commands.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "core/raster.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 
 #include "core/curve.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "core/raster.h"
 
-#include "recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/sound.h"
 
-#include "core/number/checked.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "core/commands.h"
 #include "core/forms.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "core/raster.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "core/curve.h"
 #include "core/graph.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 #include "core/trace_text.h"
-#include "tests/core/recording_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
 

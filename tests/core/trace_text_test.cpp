@@ -1,7 +1,7 @@
 #include "core/trace_text.h"
 
 #include "core/forms.h"
-#include "core/number/checked.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 # could not print, and the program goes on.
 # Usage: run_x11_test.sh x11_close_request
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/xvfb.sh"
 close_request=$1
 work=$KMITAVKA_WORK/x11
 rm -rf "$work"
@@ -22,16 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-export DISPLAY=:$(cat "$work/display")
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb "$work" -noreset || fail "Xvfb did not start"
 
 (run_from_menu_entry) >"$work/program.log" 2>&1 &
 program_pid=$!

@@ -2,25 +2,15 @@
 // WM_DELETE_WINDOW message. (xdotool's windowclose destroys the window instead of asking it.)
 // Usage: x11_close_request WINDOW-ID    (decimal or 0x hexadecimal; the display from $DISPLAY)
 
+#include "tests/support/x11_atoms.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
+using testing_support::InternAtom;
 
 int main(int argc, char *argv[])
 {

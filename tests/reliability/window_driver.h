@@ -5,6 +5,7 @@
 // does to the windows (clicks, typing, pasting, the menu, the close boxes) is in
 // tests/support/window_actions.h, shared with the window tests.
 
+#include "tests/support/null_canvas.h"
 #include "tests/support/window_actions.h"
 
 #include "ui/Unit1.h"
@@ -12,8 +13,9 @@
 #include "ui/application.h"
 
 #include "core/canvas.h"
+#include "core/commands.h"
 #include "core/graph.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "core/plot_parameters.h"
 
 #include <QAbstractButton>
@@ -161,30 +163,6 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Forecasts from the core
 
-// A canvas that only counts: the forecast needs what a drawing does to the colour index and
-// whether it faults, not its pixels.
-class NullCanvas : public core::Canvas {
-public:
-    NullCanvas(int width, int height) : width_(width), height_(height) {}
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    void Show() override {}
-    void Hide() override {}
-    void SetPenColor(core::Color) override {}
-    void SetPenStyle(core::PenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetFontSize(int) override {}
-    void SetFontColor(core::Color) override {}
-    void SetBrushColor(core::Color) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void TextOut(int, int, std::string_view) override {}
-    void FillRect(int, int, int, int) override {}
-
-private:
-    int width_, height_;
-};
-
 // What "Kreslení" should end in for the given field texts and colour index.
 struct DrawForecast {
     std::optional<Field> wrongField;
@@ -204,7 +182,7 @@ inline DrawForecast ForecastDraw(const QString texts[4], std::int32_t index, int
         read = core::ReadPlotParameters(texts[T].toStdString(), texts[Fi].toStdString(),
                                         texts[A].toStdString(), tmax);
     } catch (const core::FloatFault &fault) {
-        f.fault = QString::fromUtf8(fault.what()) + QLatin1Char('.');
+        f.fault = QString::fromStdString(core::StopBoxText(fault));
         return f;
     }
     if (const auto *wrong = std::get_if<core::InputError>(&read)) {
@@ -213,11 +191,13 @@ inline DrawForecast ForecastDraw(const QString texts[4], std::int32_t index, int
         return f;
     }
     f.drawingStarted = true;
-    NullCanvas canvas(width, height);
+    // The forecast needs what a drawing does to the colour index and whether it faults, not its
+    // pixels.
+    testing_support::NullCanvas canvas(width, height);
     try {
         core::DrawGraph(canvas, std::get<core::TPlotParameters>(read), tmax, f.indexAfter);
     } catch (const core::FloatFault &fault) {
-        f.fault = QString::fromUtf8(fault.what()) + QLatin1Char('.');
+        f.fault = QString::fromStdString(core::StopBoxText(fault));
     }
     return f;
 }

@@ -26,19 +26,19 @@ inline const char *Name(Op op)
 }
 
 // The software operation, with the flags it raised.
-inline core::Float80 Software(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
+inline number::Float80 Software(Op op, number::Float80 x, number::Float80 y, unsigned &flags)
 {
     flags = 0;
     switch (op) {
-    case Op::Add: return core::Add(x, y, flags);
-    case Op::Sub: return core::Sub(x, y, flags);
-    case Op::Mul: return core::Mul(x, y, flags);
-    case Op::Div: return core::Div(x, y, flags);
+    case Op::Add: return number::Add(x, y, flags);
+    case Op::Sub: return number::Sub(x, y, flags);
+    case Op::Mul: return number::Mul(x, y, flags);
+    case Op::Div: return number::Div(x, y, flags);
     }
     return {};
 }
 
-inline std::string Hex(core::Float80 x)
+inline std::string Hex(number::Float80 x)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04x:%016llx", x.signExponent,
@@ -65,11 +65,11 @@ inline unsigned X87Flags()
 }
 
 // The x87's FRNDINT in the rounding mode asked, with the flags it raised.
-inline long double X87RoundToIntegral(long double a, core::Rounding mode, unsigned &flags)
+inline long double X87RoundToIntegral(long double a, number::Rounding mode, unsigned &flags)
 {
-    const unsigned short rounding = mode == core::Rounding::NearestEven  ? 0x0000
-                                    : mode == core::Rounding::TowardZero ? 0x0C00
-                                                                         : 0x0800; // up
+    const unsigned short rounding = mode == number::Rounding::NearestEven  ? 0x0000
+                                    : mode == number::Rounding::TowardZero ? 0x0C00
+                                                                           : 0x0800; // up
     unsigned short saved = 0;
     asm volatile("fnstcw %0" : "=m"(saved));
     const unsigned short control = static_cast<unsigned short>((saved & ~0x0C00u) | rounding);
@@ -89,7 +89,7 @@ inline long double X87RoundToIntegral(long double a, core::Rounding mode, unsign
 
 // The x87's result and flags. The operands pass through volatile objects, so the operation runs
 // between clearing and reading the flags, on the unit, at run time.
-inline core::Float80 Native(Op op, core::Float80 x, core::Float80 y, unsigned &flags)
+inline number::Float80 Native(Op op, number::Float80 x, number::Float80 y, unsigned &flags)
 {
     volatile long double a = ToLongDouble(x), b = ToLongDouble(y);
     ClearX87Flags();

@@ -1,7 +1,7 @@
 #pragma once
 
 // On x86 the x87 unit is the reference for the software 80-bit format: a long double holds the
-// same ten bytes as a core::Float80.
+// same ten bytes as a number::Float80.
 
 #include "core/number/float80.h"
 
@@ -12,7 +12,7 @@
 
 namespace oracle {
 
-inline long double ToLongDouble(core::Float80 f)
+inline long double ToLongDouble(number::Float80 f)
 {
     long double x = 0;
     unsigned char bytes[sizeof(long double)] = {};
@@ -22,11 +22,11 @@ inline long double ToLongDouble(core::Float80 f)
     return x;
 }
 
-inline core::Float80 FromLongDouble(long double x)
+inline number::Float80 FromLongDouble(long double x)
 {
     unsigned char bytes[sizeof(long double)];
     std::memcpy(bytes, &x, sizeof x);
-    core::Float80 f;
+    number::Float80 f;
     std::memcpy(&f.significand, bytes, 8);
     std::memcpy(&f.signExponent, bytes + 8, 2);
     return f;

@@ -4,7 +4,7 @@
 #include "windows_fixture.h"
 
 #include "core/forms.h"
-#include "core/number/fault.h"
+#include "core/numbers.h"
 #include "ui/application.h"
 
 #include <QApplication>

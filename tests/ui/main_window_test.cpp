@@ -3,28 +3,45 @@
 
 #include "windows_fixture.h"
 
+#include "core/commands.h"
 #include "core/forms.h"
+#include "core/graph.h"
+#include "core/numbers.h"
 
+#include "ui/application.h"
 #include "ui/text.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using testing_support::BoxAnswer;
+using testing_support::ChooseOProgramu;
 using testing_support::Click;
+using testing_support::ModalWatcher;
 using testing_support::TypeInto;
 using testing_support::Windows;
 
@@ -90,7 +107,7 @@ TEST_F(MainWindowAtStart, EveryControlIsAsDescribed)
         const core::FormFont font = described.font.isWindowFont() ? form.font : described.font;
         EXPECT_EQ(control->font().pixelSize(), font.pixelSize);
         EXPECT_EQ(control->font().bold(), font.bold);
-        // "MS Sans Serif" stands in through its metric-compatible substitute.
+        // "MS Sans Serif" is drawn with its stand-in.
         EXPECT_EQ(QFontInfo(control->font()).family(), "Liberation Sans");
         if (described.color.theme == core::ThemeColor::Fixed) {
             EXPECT_EQ(control->palette().color(QPalette::WindowText),
@@ -341,6 +358,213 @@ TEST_F(MainWindowAtStart, FieldsAndPictureTellAssistiveTechnologyWhatTheyAre)
     EXPECT_TRUE(picture->text(QAccessible::Name).contains("graf", Qt::CaseInsensitive));
     // Nothing is drawn yet.
     EXPECT_TRUE(picture->text(QAccessible::Description).contains(QString::fromUtf8("prázdný")));
+}
+
+// The texts of the description that the shared commands fill in, with their places (%1, %2, ...)
+// standing for any text: as a pattern to search for.
+QRegularExpression PatternOf(std::string_view text)
+{
+    QStringList parts = Text(text).split(QRegularExpression(QStringLiteral("%[1-9]")));
+    for (QString &part : parts)
+        part = QRegularExpression::escape(part);
+    return QRegularExpression(parts.join(QStringLiteral("(.*?)")));
+}
+
+// Every text and key of the description that the desktop shows, walked part by part: the menus
+// and their keys, the about window, each box with its caption, buttons and keys, the messages of a
+// wrong input and of a fault, and the picture's description in its sentences and colour names
+// (the controls: EveryControlIsAsDescribed). What the page alone shows (its notices, the caption's
+// close box, the refused clipboard) the browser tests walk; the save dialog's texts,
+// KeepingThePicture's tests.
+TEST_F(MainWindowAtStart, EveryTextAndKeyOfTheDescriptionIsShown)
+{
+    ui::TForm1 &f = *form1;
+    const core::FormDescription &form = core::Form1Description;
+    {
+        SCOPED_TRACE("the menu bar and the picture's menu");
+        EXPECT_EQ(f.MainMenu1->accessibleName(), Text(form.menuAccessibleName));
+        for (const auto *items : {&form.menu, &form.pictureMenu}) {
+            for (const core::MenuItemDescription &item : *items) {
+                SCOPED_TRACE(std::string(item.name));
+                const auto *action = f.findChild<QAction *>(Text(item.name));
+                ASSERT_NE(action, nullptr);
+                EXPECT_EQ(action->text(), Text(item.caption));
+                EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText),
+                          Text(item.shortcut));
+            }
+        }
+    }
+    {
+        SCOPED_TRACE("the about window");
+        const core::FormDescription &about = core::Form2Description;
+        int shown = 0;
+        ModalWatcher watcher([&](QWidget *dialog) {
+            ++shown;
+            EXPECT_EQ(dialog->windowTitle(), Text(about.caption));
+            for (const core::ControlDescription &control : about.controls) {
+                SCOPED_TRACE(std::string(control.name));
+                auto *widget = dialog->findChild<QWidget *>(Text(control.name));
+                ASSERT_NE(widget, nullptr);
+                if (auto *button = qobject_cast<QPushButton *>(widget)) {
+                    EXPECT_EQ(button->text(), Text(control.text));
+                }
+                if (auto *memo = qobject_cast<QPlainTextEdit *>(widget)) {
+                    QStringList lines;
+                    for (const std::string_view line : control.lines)
+                        lines << Text(line);
+                    EXPECT_EQ(memo->toPlainText(), lines.join(QLatin1Char('\n')));
+                }
+                if (!control.accessibleName.empty()) {
+                    EXPECT_EQ(widget->accessibleName(), Text(control.accessibleName));
+                }
+            }
+            Click(form2->Button1);
+        });
+        ChooseOProgramu(f);
+        EXPECT_EQ(shown, 1);
+    }
+    // Each box with a text of its own kind, answered with each of its keys in turn: Enter, Esc,
+    // and Alt with each access key.
+    for (const core::BoxDescription *box :
+         {&core::MessageBoxDescription, &core::StopBoxDescription, &core::CloseQuestionDescription,
+          &core::SaveFailedBoxDescription, &core::PrintFailedBoxDescription}) {
+        SCOPED_TRACE(std::string(box->name));
+        const std::string places[] = {"x.png", "Proč."};
+        const QString text =
+            box->text.empty() ? QStringLiteral("Zpráva") : Text(core::Filled(box->text, places));
+        const core::ButtonDescription *defaultButton = nullptr;
+        const core::ButtonDescription *escapeButton = nullptr;
+        QStringList captions;
+        for (const core::ButtonDescription &button : box->buttons) {
+            captions << Text(button.caption);
+            if (button.isDefault)
+                defaultButton = &button;
+            if (button.answersEscape)
+                escapeButton = &button;
+        }
+        ASSERT_NE(defaultButton, nullptr);
+        ASSERT_NE(escapeButton, nullptr);
+        struct Answer {
+            QKeyCombination key;
+            std::string_view name;
+        };
+        std::vector<Answer> answers{{QKeyCombination(Qt::Key_Return), defaultButton->name},
+                                    {QKeyCombination(Qt::Key_Escape), escapeButton->name}};
+        for (const core::ButtonDescription &button : box->buttons) {
+            const std::size_t at = core::AccessKeyIndex(button.caption);
+            if (at == std::string::npos)
+                continue;
+            const QChar key = Text(core::CaptionWithoutAccessKey(button.caption)).at(qsizetype(at));
+            answers.push_back(
+                {Qt::ALT | Qt::Key(Qt::Key_A + (key.toUpper().unicode() - 'A')), button.name});
+        }
+        for (const Answer &answer : answers) {
+            SCOPED_TRACE(QKeySequence(answer.key).toString().toStdString());
+            BoxAnswer seen([&](QWidget *dialog) {
+                QTest::keyClick(dialog->focusWidget(), answer.key.key(),
+                                answer.key.keyboardModifiers());
+            });
+            EXPECT_EQ(ui::ShowBox(*box, text), answer.name);
+            ASSERT_EQ(seen.count, 1);
+            EXPECT_EQ(seen.seen.title,
+                      box->caption.empty() ? ui::ApplicationTitle() : Text(box->caption));
+            EXPECT_EQ(seen.seen.text, text);
+            EXPECT_EQ(seen.seen.buttons, captions);
+            EXPECT_EQ(seen.seen.defaultButton, Text(defaultButton->caption));
+            EXPECT_EQ(seen.seen.focusedButton, Text(defaultButton->caption));
+            EXPECT_EQ(seen.seen.escapeButton, Text(escapeButton->caption));
+            const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical,
+                                               QMessageBox::Question};
+            EXPECT_EQ(seen.seen.icon, icons[static_cast<int>(box->icon)]);
+        }
+    }
+    {
+        SCOPED_TRACE("a wrong input names its field in the field's message");
+        for (const core::ControlDescription &control : form.controls) {
+            if (control.wrongInputMessage.empty())
+                continue;
+            SCOPED_TRACE(std::string(control.name));
+            for (const char *const name : {"Edit1", "Edit2", "Edit3", "Edit5"}) {
+                auto *field = f.findChild<QLineEdit *>(QString::fromLatin1(name));
+                field->setText(Text(form.Find(name)->text));
+            }
+            f.findChild<QLineEdit *>(Text(control.name))->setText(QStringLiteral("x"));
+            BoxAnswer box(BoxAnswer::Key(Qt::Key_Return));
+            Click(f.Button1);
+            ASSERT_EQ(box.count, 1);
+            EXPECT_EQ(box.seen.text, Text(control.wrongInputMessage));
+        }
+    }
+    {
+        SCOPED_TRACE("a fault in the stop box's words for its kind");
+        const std::pair<number::FloatFault::Kind, std::string_view> faults[] = {
+            {number::FloatFault::Kind::Overflow, core::FaultMessages.overflow},
+            {number::FloatFault::Kind::ZeroDivide, core::FaultMessages.zeroDivide},
+            {number::FloatFault::Kind::Invalid, core::FaultMessages.invalid},
+        };
+        for (const auto &[kind, message] : faults) {
+            BoxAnswer box(BoxAnswer::Key(Qt::Key_Return));
+            ui::ReportFault(number::FloatFault(kind));
+            ASSERT_EQ(box.count, 1);
+            EXPECT_EQ(box.seen.text, Text(core::StopBoxDescription.text).arg(Text(message)));
+        }
+    }
+    {
+        SCOPED_TRACE("the picture's description in its sentences and colour names");
+        const core::PictureDescriptionTexts &words = core::PictureDescriptionWords;
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(f.obrazek);
+        ASSERT_NE(picture, nullptr);
+        const auto description = [&] { return picture->text(QAccessible::Description); };
+        Click(f.Button4);
+        EXPECT_EQ(description(), Text(words.empty));
+        f.Edit1->setText(QStringLiteral("2.5"));
+        f.Edit3->setText(QStringLiteral("1"));
+        f.Edit5->setText(QStringLiteral("5"));
+        std::set<QString> colours;
+        const auto draw = [&](const QString &period) {
+            f.Edit2->setText(period);
+            BoxAnswer faults(BoxAnswer::Key(Qt::Key_Return));
+            Click(f.Button1);
+        };
+        for (int n = 1; n <= 9; ++n) {
+            draw(QString::number(n));
+            if (n == 1) {
+                const std::string sentences = std::string(words.opening) +
+                                              std::string(words.separator) +
+                                              std::string(words.graph);
+                EXPECT_TRUE(QRegularExpression(
+                                QRegularExpression::anchoredPattern(PatternOf(sentences).pattern()))
+                                .match(description())
+                                .hasMatch())
+                    << description().toStdString();
+            }
+            auto graphs = PatternOf(words.graph).globalMatch(description());
+            while (graphs.hasNext())
+                colours.insert(graphs.next().captured(2));
+        }
+        // Graph n is drawn in GraphColors(n - 1): each graph colour is said by its name.
+        for (const core::ColorNameDescription &named : core::ColorNames.names) {
+            bool aGraphsColour = false;
+            for (std::int32_t i = 0; i < 9; ++i)
+                aGraphsColour = aGraphsColour || core::GraphColors(i) == named.color;
+            EXPECT_EQ(colours.count(Text(named.name)), aGraphsColour ? 1u : 0u)
+                << std::string(named.name);
+        }
+        const std::pair<int, std::string_view> earlier[] = {
+            {10, words.oneEarlier}, {11, words.fewEarlier}, {14, words.manyEarlier}};
+        for (int n = 10, at = 0; n <= 14; ++n) {
+            draw(QString::number(n));
+            if (at < 3 && earlier[at].first == n) {
+                EXPECT_TRUE(description().contains(PatternOf(earlier[at].second))) << n;
+                ++at;
+            }
+        }
+        draw(QStringLiteral("3.") + QString(40, QLatin1Char('0')));
+        EXPECT_TRUE(description().contains(PatternOf(words.longText)));
+        f.Edit5->setText(QStringLiteral("1e30")); // the grid's seconds cannot be counted
+        draw(QStringLiteral("3"));
+        EXPECT_TRUE(description().contains(PatternOf(words.interruptedGraph)));
+    }
 }
 
 // What a screen reader hears of the picture after each command: every graph since the last erase,

@@ -3,7 +3,7 @@
 // accessible names; and what it says in a browser that runs no script.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { form, launchBrowser, notice, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
+import { box, description as windows, form, launchBrowser, notice, openPage, serveFolder, siteDir, siteFileUrl } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -75,6 +75,162 @@ test('the window opens with its caption, its menu bar and every control as descr
   // Every text is drawn in the page's own Liberation Sans, regular and bold.
   assert.ok(await page.evaluate(() => document.fonts.check('13px "Kmitavka Sans"') &&
                                       document.fonts.check('bold 13px "Kmitavka Sans"')));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Where each value of the description is on the page, by its place in the description ("[]": any
+// item of a list): 'markup', a text or an attribute of the page as built; 'said', given to the page
+// by the shared commands as they run (the messages, the picture's description); null, no text
+// (names, ids, kinds, colours, languages); or why the page has none.
+const placeOnThePage = {
+  applicationName: 'markup', summary: 'markup', 'look.window': null, 'look.highlight': null,
+  'look.highlightedText': null,
+  'forms[].name': null, 'forms[].className': null, 'forms[].caption': 'markup',
+  'forms[].color.theme': null, 'forms[].fontName': null, 'forms[].menuName': null,
+  'forms[].menuAccessibleName': 'markup', 'forms[].menu[].name': null,
+  'forms[].menu[].caption': 'markup', 'forms[].menu[].shortcut': 'markup',
+  'forms[].pictureMenuName': null, 'forms[].pictureMenu[].name': null,
+  'forms[].pictureMenu[].caption': 'markup', 'forms[].pictureMenu[].shortcut': 'markup',
+  'forms[].controls[].name': null, 'forms[].controls[].kind': null,
+  'forms[].controls[].text': 'markup', 'forms[].controls[].color.theme': null,
+  'forms[].controls[].color.rgb': null, 'forms[].controls[].background.theme': null,
+  'forms[].controls[].background.rgb': null, 'forms[].controls[].focusControl': null,
+  'forms[].controls[].accessibleName': 'markup', 'forms[].controls[].accessibleDescription': 'markup',
+  'forms[].controls[].lines[]': 'markup', 'forms[].controls[].wrongInputMessage': 'said',
+  'forms[].controls[].id': null,
+  'boxes[].name': null, 'boxes[].caption': 'markup', 'boxes[].captionLanguage': null,
+  'boxes[].text': 'markup', 'boxes[].textLanguage': null, 'boxes[].icon': null,
+  'boxes[].buttons[].name': null, 'boxes[].buttons[].caption': 'with its access key: shown',
+  'boxes[].buttons[].language': null, 'boxes[].buttons[].id': null,
+  'boxes[].buttons[].shown': 'markup',
+  'pictureFile.dialogCaption': 'the page saves without a dialog of its own: the browser downloads',
+  'pictureFile.filter': 'the page saves without a dialog of its own: the browser downloads',
+  'pictureFile.fileName': 'markup', 'pictureFile.descriptionKey': 'markup',
+  'pictureFile.descriptionLanguage': 'markup', 'pictureFile.translatedDescriptionKey': 'markup',
+  'closeBox.text': 'markup', 'closeBox.language': null, closeBoxGlyph: 'markup',
+  'notices[].name': null, 'notices[].text': 'markup', 'notices[].button': 'markup',
+  'faults.overflow': 'said', 'faults.invalid': 'said',
+  'faults.zeroDivide': 'no input divides by zero: a period T > 0 is checked before 2*pi is divided by it',
+  'colorNames.names[].color': null, 'colorNames.names[].name': 'said',
+  'colorNames.other': 'every graph has a colour of its own name',
+  'pictureDescription.empty': 'said', 'pictureDescription.opening': 'said',
+  'pictureDescription.oneEarlier': 'said', 'pictureDescription.fewEarlier': 'said',
+  'pictureDescription.manyEarlier': 'said', 'pictureDescription.graph': 'said',
+  'pictureDescription.interruptedGraph': 'said', 'pictureDescription.longText': 'said',
+  'pictureDescription.separator': 'said',
+  // The trace mode's words and keys are shown and said by the trace mode, whose tests check them.
+  'tracePoint.point': 'trace', 'tracePoint.kindSeparator': 'trace', 'tracePoint.start': 'trace',
+  'tracePoint.end': 'trace', 'tracePoint.maximum': 'trace', 'tracePoint.minimum': 'trace',
+  'tracePoint.crossing': 'trace', 'tracing.keys[].key': 'trace', 'tracing.keys[].action': null,
+  'tracing.keysHelp': 'trace', 'tracing.pictureName': 'trace', 'tracing.nothingDrawn': 'trace',
+  'tracing.noSound': 'trace', 'tracing.cursorColor': null,
+};
+
+// Every text of a JSON value with its place: [place, text].
+function* textsOf(value, place = '') {
+  if (typeof value === 'string') yield [place, value];
+  else if (Array.isArray(value)) for (const item of value) yield* textsOf(item, `${place}[]`);
+  else if (value && typeof value === 'object') {
+    for (const [key, item] of Object.entries(value)) yield* textsOf(item, place ? `${place}.${key}` : key);
+  }
+}
+
+// A text of the description with places (%1, %2, ...) that the commands fill: a pattern.
+const patternOf = (text) => new RegExp(text.split(/%[1-9]/).map((part) => part.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('(.*?)'));
+const filled = (text, ...values) => text.replace(/%([1-9])/g, (place, n) => values[n - 1] ?? place);
+
+// Every text and key of the description is on the page: in its markup, or said by the shared
+// commands when they run (a wrong input's message, a fault's, the picture's description with its
+// colour names), or the walk says why the page has none. A text added to the description fails
+// here until the page shows it and this walk knows where.
+test('every text and key of the description is on the page, in its markup or as the commands say it', async () => {
+  const { page, problems } = await openPage(browser);
+  const markup = new Set(await page.evaluate(() => {
+    const found = [document.title];
+    for (const e of document.querySelectorAll('*')) {
+      found.push(e.textContent);
+      for (const attribute of e.attributes) found.push(attribute.value);
+      for (const node of e.childNodes) if (node.nodeType === Node.TEXT_NODE) found.push(node.textContent);
+    }
+    for (const memo of document.querySelectorAll('textarea')) found.push(...memo.defaultValue.split('\n'));
+    // What the page says where it runs no script.
+    for (const words of document.querySelectorAll('noscript')) {
+      found.push(new DOMParser().parseFromString(words.textContent, 'text/html').body.textContent);
+    }
+    return found;
+  }));
+
+  const said = [];
+  const unknown = [];
+  for (const [place, text] of textsOf(windows)) {
+    if (!(place in placeOnThePage)) unknown.push(place);
+    // A text with places is filled when it is shown (the stop box's, with the fault's message).
+    const where = placeOnThePage[place] === 'markup' && /%[1-9]/.test(text) ? 'said' : placeOnThePage[place];
+    if (where === 'markup' && text) assert.ok(markup.has(text), `${place}: "${text}" is not on the page`);
+    if (where === 'said') said.push([place, text]);
+  }
+  assert.deepEqual(unknown, [], 'values of the description that this walk does not place');
+
+  // The boxes' keys, as the markup gives them to the dialogs: the default button (Enter, the
+  // focus at first), the Esc button, and Alt with the access key.
+  for (const name of ['messageBox', 'confirmBox']) {
+    for (const button of box(name).buttons) {
+      const keys = await page.$eval(`#${button.id}`, (b) => ({ answer: b.dataset.answer, isDefault: 'default' in b.dataset,
+        answersEscape: 'escape' in b.dataset, shortcut: b.getAttribute('aria-keyshortcuts') }));
+      assert.deepEqual(keys, { answer: button.name.toLowerCase(), isDefault: button.isDefault, answersEscape: button.answersEscape,
+        shortcut: button.accessKeyIndex < 0 ? null : `Alt+${button.shown[button.accessKeyIndex]}` }, button.id);
+    }
+  }
+
+  // What the commands say: the page shows it as they give it.
+  const saidTexts = [];
+  const start = Object.fromEntries(form1.controls.filter((c) => c.kind === 'Edit').map((c) => [c.id, c.text]));
+  const fill = async (texts) => { for (const [id, text] of Object.entries(texts)) await page.fill(`#${id}`, text); };
+  const draw = async () => {
+    await page.click('#Button1');
+    const message = await page.evaluate(() => (document.querySelector('dialog[open]') ? document.getElementById('messageBox-text').textContent : null));
+    if (message !== null) {
+      saidTexts.push(message);
+      await page.keyboard.press('Enter');
+    }
+    saidTexts.push(await page.textContent('#obrazek-popis'));
+  };
+  saidTexts.push(await page.textContent('#obrazek-popis'));
+  for (const field of form1.controls.filter((c) => c.wrongInputMessage)) {
+    await fill({ ...start, [field.id]: 'x' });
+    await draw();
+  }
+  // An overflow (2*pi divided by a tiny period) and an invalid operation (a label too large).
+  await fill({ ...start, Edit2: '1e-4940' });
+  await draw();
+  await fill({ ...start, Edit1: '8e18' });
+  await draw();
+  // Fourteen graphs (the earlier ones counted one, two to four, five or more), a text too long to
+  // be read out, and a drawing that a fault stopped.
+  await page.click('#Button4');
+  await fill(start);
+  for (let n = 1; n <= 14; ++n) {
+    await fill({ Edit2: String(n) });
+    await draw();
+  }
+  await fill({ Edit2: `3.${'0'.repeat(40)}` });
+  await draw();
+  await fill({ Edit2: '3', Edit5: '1e30' });
+  await draw();
+  const all = saidTexts.join('\n');
+  for (const [place, text] of said) {
+    if (place === 'colorNames.names[].name') continue;
+    if (place === 'boxes[].text') continue; // the stop box's: filled with each fault's message below
+    const expected = place.startsWith('faults.') ? filled(box('stopBox').text, text) : text;
+    assert.match(all, patternOf(expected), `${place}: "${text}" is never said`);
+  }
+  // Each graph colour by its name: every name but those of no graph's colour.
+  const graphColour = patternOf(windows.pictureDescription.graph);
+  const namesSaid = new Set(saidTexts.flatMap((t) => [...t.matchAll(new RegExp(graphColour.source, 'g'))].map((m) => m[2])));
+  const names = windows.colorNames.names.map((c) => c.name);
+  assert.deepEqual(names.filter((name) => namesSaid.has(name)), names.filter((name, i) => windows.colorNames.names[i].color !== '#ffffff'));
+  assert.deepEqual([...namesSaid].filter((name) => !names.includes(name)), []);
   assert.deepEqual(problems, []);
   await page.close();
 });

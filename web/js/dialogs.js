@@ -62,6 +62,39 @@ function keepTabInside(dialog) {
   });
 }
 
+// A box's buttons answer as the description of the boxes says (the page's markup has it): the
+// default button answers Enter and has the focus when the box opens, the Esc button answers Esc,
+// a button with an access key answers Alt and that key (aria-keyshortcuts). Each button closes
+// the box with its answer (data-answer: 'ok', 'yes', 'no').
+const boxButtons = (box) => [...box.querySelectorAll('.box-buttons button')];
+const defaultButton = (box) => box.querySelector('.box-buttons [data-default]');
+const accessKey = (button) => /^Alt\+(.)$/.exec(button.getAttribute('aria-keyshortcuts') ?? '')?.[1].toLowerCase();
+
+function answerFromButtons(box) {
+  for (const button of boxButtons(box)) {
+    button.addEventListener('click', () => closeDialog(box, button.dataset.answer));
+  }
+  box.addEventListener('keydown', (event) => {
+    const key = event.key.toLowerCase();
+    const buttons = boxButtons(box);
+    let chosen = null;
+    if (event.key === 'Escape') {
+      chosen = box.querySelector('.box-buttons [data-escape]');
+    } else if (event.key === 'Enter' && !event.altKey) {
+      chosen = buttons.includes(document.activeElement) ? document.activeElement : defaultButton(box);
+    } else if (event.altKey) {
+      chosen = buttons.find((button) => {
+        const access = accessKey(button);
+        return access && (key === access || event.code === `Key${access.toUpperCase()}`);
+      });
+    }
+    if (chosen) {
+      event.preventDefault();
+      closeDialog(box, chosen.dataset.answer);
+    }
+  });
+}
+
 // The message box: the application's title, no icon (wrong input) or the stop icon (a fault);
 // "OK" answers Enter and Esc.
 export function showMessage(text, stopIcon) {
@@ -71,14 +104,14 @@ export function showMessage(text, stopIcon) {
   if (stopIcon) shown.lang = shown.dataset.stopLang;
   else shown.removeAttribute('lang');
   messageBox.classList.toggle('with-icon', stopIcon);
-  return runModal(messageBox, $('messageBox-ok'));
+  return runModal(messageBox, defaultButton(messageBox));
 }
 
 // The close question: "Yes" (the default, Enter) left of "No"; Esc answers No, Alt+Y and Alt+N
 // choose. Resolves with 'yes', 'no' or '' (closed otherwise).
 export function askClose(question) {
   $('confirmBox-text').textContent = question;
-  return runModal(confirmBox, $('confirmBox-yes'));
+  return runModal(confirmBox, defaultButton(confirmBox));
 }
 export const closeQuestionOpen = () => confirmBox.open;
 
@@ -92,8 +125,8 @@ export function showAbout() {
   if (!memoFitted) fitMemoText();
 }
 
-// Liberation Sans runs a little wider than the font the text was written for, so at full width
-// two of its lines would wrap. When the window is first shown, the letters of the text are set
+// At the window's 11 pixels Liberation Sans runs about 3 % wider than the font the text was
+// written for, so at full width two of its lines would wrap. When the window is first shown, the letters of the text are set
 // closer together, as little as it takes for the widest line to fit the memo's width with a
 // pixel to spare; what the user types may still wrap.
 let memoFitted = false;
@@ -137,27 +170,8 @@ export function setUpDialogs() {
     if (top && top.open && !top.contains(event.target)) (tabStops(top)[0] ?? top).focus();
   });
 
-  $('messageBox-ok').addEventListener('click', () => closeDialog(messageBox, 'ok'));
-  messageBox.addEventListener('keydown', (event) => {
-    if (event.key === 'Escape' || (event.key === 'Enter' && !event.altKey)) {
-      event.preventDefault();
-      closeDialog(messageBox, 'ok');
-    }
-  });
-
-  $('confirmBox-yes').addEventListener('click', () => closeDialog(confirmBox, 'yes'));
-  $('confirmBox-no').addEventListener('click', () => closeDialog(confirmBox, 'no'));
-  confirmBox.addEventListener('keydown', (event) => {
-    const key = event.key.toLowerCase();
-    let answer = '';
-    if (event.key === 'Escape') answer = 'no';
-    else if (event.altKey && (key === 'y' || event.code === 'KeyY')) answer = 'yes';
-    else if (event.altKey && (key === 'n' || event.code === 'KeyN')) answer = 'no';
-    if (answer) {
-      event.preventDefault();
-      closeDialog(confirmBox, answer);
-    }
-  });
+  answerFromButtons(messageBox);
+  answerFromButtons(confirmBox);
 
   memo.setSelectionRange(0, 0);
   // Tab goes from the text to "Konec" and back, as on the desktop (no tab characters).

@@ -185,6 +185,8 @@ let scratch = null;
 let scratchContext = null;
 const cellCache = new Map();
 let scratchFont = '';
+// The labels' faces: the page's font stack (--sans in style.css).
+let labelFaces = null;
 let testHooks = { textCells: [] };
 export function reportTextCells(hooks) {
   testHooks = hooks;
@@ -220,7 +222,8 @@ function drawCell(text, pixelSize) {
     scratch = document.createElement('canvas');
     scratchContext = scratch.getContext('2d', { willReadFrequently: true });
   }
-  const font = `${pixelSize}px "Kmitavka Sans", "Liberation Sans", Arial, sans-serif`;
+  labelFaces ??= getComputedStyle(document.documentElement).getPropertyValue('--sans').trim();
+  const font = `${pixelSize}px ${labelFaces}`;
   if (scratchFont !== font) scratchContext.font = scratchFont = font;
   const metrics = scratchContext.measureText(text);
   const ascent = Math.round(metrics.fontBoundingBoxAscent);

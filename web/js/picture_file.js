@@ -1,12 +1,13 @@
 // The picture taken away: as a PNG file (saved as kmitavka.png or copied to the clipboard) and
 // printed. The PNG holds exactly the raster's pixels, at the raster's size (all graphs drawn so
 // far; a picture never drawn is the white raster), and the picture's description, the one the
-// screen reader hears, as its text "Description" in Czech (an iTXt chunk, UTF-8). The file's name
-// and the text's key are the description of the windows' (on the picture's menu, PopupMenu1).
+// screen reader hears, as its text "Description" in Czech (an iTXt chunk, UTF-8). The file's name,
+// the text's key, language and translated key are the description of the windows' (on the
+// picture's menu, PopupMenu1).
 import { $ } from './dom.js';
 import { canvasWithRaster, pictureDescription, rasterImage } from './picture.js';
 
-const { fileName, descriptionKey } = $('PopupMenu1').dataset;
+const { fileName, descriptionKey, descriptionLanguage, translatedDescriptionKey } = $('PopupMenu1').dataset;
 
 // A canvas of the raster's size with the raster's pixels: the picture's own when it shows them.
 function rasterCanvas() {
@@ -29,7 +30,7 @@ export async function picturePng() {
   const png = new Uint8Array(await encoded.arrayBuffer());
   // The signature (8 bytes), then the header chunk IHDR (25 bytes), which comes first.
   const afterHeader = 8 + 25;
-  const text = textChunk(descriptionKey, 'cs', 'Popis', pictureDescription());
+  const text = textChunk(descriptionKey, descriptionLanguage, translatedDescriptionKey, pictureDescription());
   return new Blob([png.subarray(0, afterHeader), text, png.subarray(afterHeader)], { type: 'image/png' });
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-using core::Float80;
-using core::FloatFault;
+using number::Float80;
+using number::FloatFault;
 
 namespace {
 
@@ -49,22 +49,22 @@ struct FaultCase {
 TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
 {
     const FaultCase cases[] = {
-        {"add overflow", [] { return core::Add(kMax, kMax); }, FloatFault::Kind::Overflow},
-        {"sub overflow", [] { return core::Sub(-kMax, kMax); }, FloatFault::Kind::Overflow},
-        {"mul overflow", [] { return core::Mul(kMax, core::FromInt64(2)); },
+        {"add overflow", [] { return number::Add(kMax, kMax); }, FloatFault::Kind::Overflow},
+        {"sub overflow", [] { return number::Sub(-kMax, kMax); }, FloatFault::Kind::Overflow},
+        {"mul overflow", [] { return number::Mul(kMax, number::FromInt64(2)); },
          FloatFault::Kind::Overflow},
-        {"div overflow", [] { return core::Div(kMax, kHalf); }, FloatFault::Kind::Overflow},
+        {"div overflow", [] { return number::Div(kMax, kHalf); }, FloatFault::Kind::Overflow},
         {"div by denormal",
-         [] { return core::Div(Bits(0x4001, 0xC8F5C28F5C28F5C3), Bits(0, 0x0000000663278E62)); },
+         [] { return number::Div(Bits(0x4001, 0xC8F5C28F5C28F5C3), Bits(0, 0x0000000663278E62)); },
          FloatFault::Kind::Overflow},
-        {"div by kZero", [] { return core::Div(core::FromInt64(1), kZero); },
+        {"div by kZero", [] { return number::Div(number::FromInt64(1), kZero); },
          FloatFault::Kind::ZeroDivide},
-        {"kZero by kZero", [] { return core::Div(kZero, kZero); }, FloatFault::Kind::Invalid},
-        {"infinity minus infinity", [] { return core::Sub(kInfinity, kInfinity); },
+        {"kZero by kZero", [] { return number::Div(kZero, kZero); }, FloatFault::Kind::Invalid},
+        {"infinity minus infinity", [] { return number::Sub(kInfinity, kInfinity); },
          FloatFault::Kind::Invalid},
-        {"kZero times infinity", [] { return core::Mul(kZero, kInfinity); },
+        {"kZero times infinity", [] { return number::Mul(kZero, kInfinity); },
          FloatFault::Kind::Invalid},
-        {"infinity by infinity", [] { return core::Div(kInfinity, -kInfinity); },
+        {"infinity by infinity", [] { return number::Div(kInfinity, -kInfinity); },
          FloatFault::Kind::Invalid},
     };
     for (const auto &c : cases) {
@@ -72,19 +72,25 @@ TEST(CheckedArithmetic, RaisesTheFaultsOfThe80BitRules)
         ExpectFault(c.op, c.kind);
     }
     // Underflow, a denormal operand and an inexact result are silent.
-    EXPECT_TRUE(SameBits(core::Mul(Bits(0, 0x0000000663278E62), Bits(0x3FBC, 0xBCE5086492111AEB)),
+    EXPECT_TRUE(SameBits(number::Mul(Bits(0, 0x0000000663278E62), Bits(0x3FBC, 0xBCE5086492111AEB)),
                          Bits(0, 0)));
-    EXPECT_TRUE(SameBits(core::Add(kMax, core::FromInt64(1)), kMax));
+    EXPECT_TRUE(SameBits(number::Add(kMax, number::FromInt64(1)), kMax));
     // Operations on infinities and NaNs that the rules allow give them without a fault.
-    EXPECT_TRUE(SameBits(core::Add(kInfinity, kMax), kInfinity));
-    EXPECT_TRUE(SameBits(core::Div(core::FromInt64(1), kInfinity), Bits(0, 0)));
-    EXPECT_TRUE(SameBits(core::Mul(kQuietNaN, core::FromInt64(3)), kQuietNaN));
+    EXPECT_TRUE(SameBits(number::Add(kInfinity, kMax), kInfinity));
+    EXPECT_TRUE(SameBits(number::Div(number::FromInt64(1), kInfinity), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(number::Mul(kQuietNaN, number::FromInt64(3)), kQuietNaN));
 }
 
-TEST(FloatFault, MessagesAreThoseTheUserSees)
+// The library says what went wrong by the kind alone; the words the user reads are the
+// program's (core/forms.h).
+TEST(FloatFault, CarriesItsKindAndNoWordsOfTheProgram)
 {
-    EXPECT_STREQ(FloatFault(FloatFault::Kind::Overflow).what(), "Floating point overflow");
-    EXPECT_STREQ(FloatFault(FloatFault::Kind::Invalid).what(), "Invalid floating point operation");
+    for (const FloatFault::Kind kind :
+         {FloatFault::Kind::Overflow, FloatFault::Kind::ZeroDivide, FloatFault::Kind::Invalid}) {
+        const FloatFault fault(kind);
+        EXPECT_EQ(fault.kind(), kind);
+        EXPECT_STREQ(fault.what(), "number::FloatFault");
+    }
 }
 
 TEST(Trunc, CutsTowardZeroWithinTheInt64Range)
@@ -105,7 +111,7 @@ TEST(Trunc, CutsTowardZeroWithinTheInt64Range)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.out);
-        EXPECT_EQ(core::Trunc(c.in), c.out);
+        EXPECT_EQ(number::Trunc(c.in), c.out);
     }
 }
 
@@ -129,15 +135,15 @@ TEST(Round, TiesGoToTheEvenNeighbour)
                  {Bits(0x403D, 0xFFFFFFFFFFFFFFFD), INT64_MAX - 1}}; // 2^63 - 1.5
     for (const auto &c : cases) {
         SCOPED_TRACE(c.out);
-        EXPECT_EQ(core::Round(c.in), c.out);
+        EXPECT_EQ(number::Round(c.in), c.out);
     }
 }
 
 TEST(TruncAndRound, ValuesOutsideInt64AreInvalid)
 {
     // 2^63 - 0.5 truncates to the largest 64-bit integer but rounds to the even 2^63.
-    EXPECT_EQ(core::Trunc(Bits(0x403D, 0xFFFFFFFFFFFFFFFF)), INT64_MAX);
-    EXPECT_THROW(core::Round(Bits(0x403D, 0xFFFFFFFFFFFFFFFF)), FloatFault);
+    EXPECT_EQ(number::Trunc(Bits(0x403D, 0xFFFFFFFFFFFFFFFF)), INT64_MAX);
+    EXPECT_THROW(number::Round(Bits(0x403D, 0xFFFFFFFFFFFFFFFF)), FloatFault);
 
     const Float80 outside[] = {kTwoTo63,
                                Bits(0xC03E, 0x8000000000000001), // -(2^63 + 1)
@@ -148,8 +154,8 @@ TEST(TruncAndRound, ValuesOutsideInt64AreInvalid)
                                kQuietNaN};
     for (Float80 x : outside) {
         SCOPED_TRACE(x.signExponent);
-        ExpectFault([x] { return core::Trunc(x); }, FloatFault::Kind::Invalid);
-        ExpectFault([x] { return core::Round(x); }, FloatFault::Kind::Invalid);
+        ExpectFault([x] { return number::Trunc(x); }, FloatFault::Kind::Invalid);
+        ExpectFault([x] { return number::Round(x); }, FloatFault::Kind::Invalid);
     }
 }
 
@@ -157,7 +163,7 @@ TEST(Sine, InfinitiesAndNaNsAreInvalid)
 {
     for (const Float80 x : {kInfinity, -kInfinity, kQuietNaN}) {
         SCOPED_TRACE(x.signExponent);
-        ExpectFault([x] { return core::Sine(x); }, FloatFault::Kind::Invalid);
+        ExpectFault([x] { return number::Sine(x); }, FloatFault::Kind::Invalid);
     }
 }
 
@@ -175,7 +181,7 @@ TEST(Sine, IsTheCorrectlyRoundedSine)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.x.signExponent);
-        EXPECT_TRUE(SameBits(core::Sine(c.x), c.sine));
+        EXPECT_TRUE(SameBits(number::Sine(c.x), c.sine));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "core/number/decimal.h"
-#include "tests/core/number/decimal_texts.h"
+#include "tests/support/decimal_texts.h"
 #include "tests/support/x87_oracle.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 
 namespace {
 
-using core::Float80;
 using decimaltexts::Text;
+using number::Float80;
 
 std::string Describe(std::optional<Float80> x)
 {
@@ -172,7 +172,9 @@ TEST(DecimalToFloat80, TextsOfAHundredThousandDigits)
     // 0.(100000 zeros)1e100050 = 1e49
     Text tiny;
     tiny.integerDigits = "0";
-    tiny.fractionDigits = std::string(100'000, '0') + "1";
+    // (Appended rather than joined with +, which GCC 12 warns about falsely, bug 105651.)
+    tiny.fractionDigits = std::string(100'000, '0');
+    tiny.fractionDigits += '1';
     tiny.exponent = "100050";
     ExpectBits(tiny, Split("1e49").Convert());
     ASSERT_TRUE(Split("1e49").Convert().has_value());

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-using core::Float80;
-using core::Int128;
+using number::Float80;
+using number::Int128;
 
 namespace {
 
@@ -45,8 +45,8 @@ constexpr Float80 kIndefinite = Bits(0xFFFF, 0xC000000000000000);
 
 using oracle::Op;
 
-constexpr unsigned I = core::kInvalid, D = core::kDenormal, Z = core::kZeroDivide,
-                   O = core::kOverflow, U = core::kUnderflow, P = core::kInexact;
+constexpr unsigned I = number::kInvalid, D = number::kDenormal, Z = number::kZeroDivide,
+                   O = number::kOverflow, U = number::kUnderflow, P = number::kInexact;
 
 struct Case {
     const char *what;
@@ -145,10 +145,10 @@ TEST(Float80, KnownResultsAndFlags)
 TEST(Float80, DenormalOperandsAreFlagged)
 {
     unsigned flags = 0;
-    core::Add(kDenormMin, kOne, flags);
-    EXPECT_EQ(flags, core::kDenormal | core::kInexact);
+    number::Add(kDenormMin, kOne, flags);
+    EXPECT_EQ(flags, number::kDenormal | number::kInexact);
     flags = 0;
-    core::Mul(kOne, kTwo, flags);
+    number::Mul(kOne, kTwo, flags);
     EXPECT_EQ(flags, 0u);
 }
 
@@ -156,35 +156,35 @@ TEST(Float80, ComparisonsOrderByValue)
 {
     const struct {
         Float80 x, y;
-        core::Order order;
+        number::Order order;
     } cases[] = {
-        {kZero, kMinusZero, core::Order::Equal},
-        {kOne, kTwo, core::Order::Less},
-        {Bits(0xBFFF, 0x8000000000000000), kMinusZero, core::Order::Less},
-        {kDenormMin, kZero, core::Order::Greater},
-        {Bits(0x8000, 1), kDenormMin, core::Order::Less},
-        {Bits(0x8000, 2), Bits(0x8000, 1), core::Order::Less},
-        {kMax, kInfinity, core::Order::Less},
-        {kMinusInfinity, Bits(0xFFFE, 0xFFFFFFFFFFFFFFFF), core::Order::Less},
-        {kInfinity, kInfinity, core::Order::Equal},
-        {kIndefinite, kIndefinite, core::Order::Unordered},
-        {kOne, Bits(0x7FFF, 0x8000000000000001), core::Order::Unordered},
-        {Bits(0, 0x8000000000000000), kMinNormal, core::Order::Equal},    // pseudo-denormal
-        {Bits(0x3FFF, 0x4000000000000000), kOne, core::Order::Unordered}, // unnormal
+        {kZero, kMinusZero, number::Order::Equal},
+        {kOne, kTwo, number::Order::Less},
+        {Bits(0xBFFF, 0x8000000000000000), kMinusZero, number::Order::Less},
+        {kDenormMin, kZero, number::Order::Greater},
+        {Bits(0x8000, 1), kDenormMin, number::Order::Less},
+        {Bits(0x8000, 2), Bits(0x8000, 1), number::Order::Less},
+        {kMax, kInfinity, number::Order::Less},
+        {kMinusInfinity, Bits(0xFFFE, 0xFFFFFFFFFFFFFFFF), number::Order::Less},
+        {kInfinity, kInfinity, number::Order::Equal},
+        {kIndefinite, kIndefinite, number::Order::Unordered},
+        {kOne, Bits(0x7FFF, 0x8000000000000001), number::Order::Unordered},
+        {Bits(0, 0x8000000000000000), kMinNormal, number::Order::Equal},    // pseudo-denormal
+        {Bits(0x3FFF, 0x4000000000000000), kOne, number::Order::Unordered}, // unnormal
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(Hex(c.x) + " " + Hex(c.y));
-        EXPECT_EQ(core::Compare(c.x, c.y), c.order);
+        EXPECT_EQ(number::Compare(c.x, c.y), c.order);
     }
 }
 
 TEST(Float80, IntegerConversions)
 {
-    EXPECT_TRUE(SameBits(core::FromInt64(0), kZero));
-    EXPECT_TRUE(SameBits(core::FromInt64(3), kThree));
-    EXPECT_TRUE(SameBits(core::FromInt64(INT64_MIN), Bits(0xC03E, 0x8000000000000000)));
-    EXPECT_TRUE(SameBits(core::FromInt64(INT64_MAX), Bits(0x403D, 0xFFFFFFFFFFFFFFFE)));
-    EXPECT_TRUE(SameBits(core::FromInt64(-1), Bits(0xBFFF, 0x8000000000000000)));
+    EXPECT_TRUE(SameBits(number::FromInt64(0), kZero));
+    EXPECT_TRUE(SameBits(number::FromInt64(3), kThree));
+    EXPECT_TRUE(SameBits(number::FromInt64(INT64_MIN), Bits(0xC03E, 0x8000000000000000)));
+    EXPECT_TRUE(SameBits(number::FromInt64(INT64_MAX), Bits(0x403D, 0xFFFFFFFFFFFFFFFE)));
+    EXPECT_TRUE(SameBits(number::FromInt64(-1), Bits(0xBFFF, 0x8000000000000000)));
 
     const Int128 twoTo64 = Int128{1} << 64;
     const struct {
@@ -200,38 +200,38 @@ TEST(Float80, IntegerConversions)
     };
     for (const auto &c : wide) {
         unsigned flags = 0;
-        const Float80 r = core::FromInt128(c.in, flags);
+        const Float80 r = number::FromInt128(c.in, flags);
         EXPECT_TRUE(SameBits(r, c.out)) << Hex(r);
         EXPECT_EQ(flags, c.flags);
     }
 
     const struct {
         Float80 in;
-        core::Rounding mode;
+        number::Rounding mode;
         bool fits;
         std::int64_t out;
     } toInt[] = {
-        {kOneAndHalf, core::Rounding::NearestEven, true, 2},
-        {kOneAndHalf, core::Rounding::TowardZero, true, 1},
-        {kOneAndHalf, core::Rounding::Up, true, 2},
-        {Bits(0xBFFF, 0xC000000000000000), core::Rounding::Up, true, -1},
-        {kHalf, core::Rounding::NearestEven, true, 0},
-        {kDenormMin, core::Rounding::Up, true, 1},
-        {Bits(0xC03E, 0x8000000000000000), core::Rounding::NearestEven, true, INT64_MIN},
-        {Bits(0x403E, 0x8000000000000000), core::Rounding::TowardZero, false, 0},
-        {Bits(0xC03E, 0x8000000000000001), core::Rounding::TowardZero, false, 0},
-        {kInfinity, core::Rounding::TowardZero, false, 0},
-        {kIndefinite, core::Rounding::NearestEven, false, 0},
+        {kOneAndHalf, number::Rounding::NearestEven, true, 2},
+        {kOneAndHalf, number::Rounding::TowardZero, true, 1},
+        {kOneAndHalf, number::Rounding::Up, true, 2},
+        {Bits(0xBFFF, 0xC000000000000000), number::Rounding::Up, true, -1},
+        {kHalf, number::Rounding::NearestEven, true, 0},
+        {kDenormMin, number::Rounding::Up, true, 1},
+        {Bits(0xC03E, 0x8000000000000000), number::Rounding::NearestEven, true, INT64_MIN},
+        {Bits(0x403E, 0x8000000000000000), number::Rounding::TowardZero, false, 0},
+        {Bits(0xC03E, 0x8000000000000001), number::Rounding::TowardZero, false, 0},
+        {kInfinity, number::Rounding::TowardZero, false, 0},
+        {kIndefinite, number::Rounding::NearestEven, false, 0},
     };
     for (const auto &c : toInt) {
         SCOPED_TRACE(Hex(c.in));
         std::int64_t out = 0;
         unsigned flags = 0;
-        EXPECT_EQ(core::ToInt64(c.in, c.mode, out, flags), c.fits);
+        EXPECT_EQ(number::ToInt64(c.in, c.mode, out, flags), c.fits);
         if (c.fits)
             EXPECT_EQ(out, c.out);
         else
-            EXPECT_EQ(flags, core::kInvalid);
+            EXPECT_EQ(flags, number::kInvalid);
     }
 }
 
@@ -239,28 +239,28 @@ TEST(Float80, RoundingToIntegralValues)
 {
     const struct {
         Float80 in;
-        core::Rounding mode;
+        number::Rounding mode;
         Float80 out;
     } cases[] = {
-        {Bits(0xBFFE, 0x8000000000000000), core::Rounding::Up, kMinusZero}, // ceil(-0.5) = -0
-        {kHalf, core::Rounding::Up, kOne},
-        {kOneAndHalf, core::Rounding::NearestEven, kTwo},
-        {Bits(0x4000, 0xA000000000000000), core::Rounding::NearestEven, kTwo}, // 2.5
-        {Bits(0x4045, 0xC000000000000001), core::Rounding::Up, Bits(0x4045, 0xC000000000000001)},
-        {kMinusInfinity, core::Rounding::Up, kMinusInfinity},
+        {Bits(0xBFFE, 0x8000000000000000), number::Rounding::Up, kMinusZero}, // ceil(-0.5) = -0
+        {kHalf, number::Rounding::Up, kOne},
+        {kOneAndHalf, number::Rounding::NearestEven, kTwo},
+        {Bits(0x4000, 0xA000000000000000), number::Rounding::NearestEven, kTwo}, // 2.5
+        {Bits(0x4045, 0xC000000000000001), number::Rounding::Up, Bits(0x4045, 0xC000000000000001)},
+        {kMinusInfinity, number::Rounding::Up, kMinusInfinity},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(Hex(c.in));
         unsigned flags = 0;
-        EXPECT_TRUE(SameBits(core::RoundToIntegral(c.in, c.mode, flags), c.out));
+        EXPECT_TRUE(SameBits(number::RoundToIntegral(c.in, c.mode, flags), c.out));
     }
     Int128 out = 0;
     unsigned flags = 0;
     EXPECT_TRUE(
-        core::TruncToInt128(Bits(0xC045, 0xC000000000000001), out, flags)); // -(3*2^69 + 2^7)
+        number::TruncToInt128(Bits(0xC045, 0xC000000000000001), out, flags)); // -(3*2^69 + 2^7)
     EXPECT_TRUE(out == -((Int128{3} << 69) + 128));
-    EXPECT_FALSE(core::TruncToInt128(Bits(0x407E, 0x8000000000000000), out, flags)); // 2^127
-    EXPECT_EQ(flags, core::kInvalid);
+    EXPECT_FALSE(number::TruncToInt128(Bits(0x407E, 0x8000000000000000), out, flags)); // 2^127
+    EXPECT_EQ(flags, number::kInvalid);
 }
 
 } // namespace

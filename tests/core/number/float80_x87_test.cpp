@@ -20,9 +20,9 @@
 #include <optional>
 #include <string>
 
-using core::Float80;
-using core::Int128;
-using core::UInt128;
+using number::Float80;
+using number::Int128;
+using number::UInt128;
 using testing_support::Float80Sampler;
 
 namespace {
@@ -143,26 +143,27 @@ TEST(Float80AgainstX87, FaultsFollowTheX87Flags)
         for (const Op op : {Op::Add, Op::Sub, Op::Mul, Op::Div}) {
             unsigned flags = 0;
             const Float80 expected = Native(op, x, y, flags);
-            std::optional<core::FloatFault::Kind> fault;
-            if (flags & core::kInvalid)
-                fault = core::FloatFault::Kind::Invalid;
-            else if (flags & core::kZeroDivide)
-                fault = core::FloatFault::Kind::ZeroDivide;
-            else if (flags & core::kOverflow)
-                fault = core::FloatFault::Kind::Overflow;
+            std::optional<number::FloatFault::Kind> fault;
+            if (flags & number::kInvalid)
+                fault = number::FloatFault::Kind::Invalid;
+            else if (flags & number::kZeroDivide)
+                fault = number::FloatFault::Kind::ZeroDivide;
+            else if (flags & number::kOverflow)
+                fault = number::FloatFault::Kind::Overflow;
             try {
-                const Float80 got = op == Op::Add   ? core::Add(x, y)
-                                    : op == Op::Sub ? core::Sub(x, y)
-                                    : op == Op::Mul ? core::Mul(x, y)
-                                                    : core::Div(x, y);
+                const Float80 got = op == Op::Add   ? number::Add(x, y)
+                                    : op == Op::Sub ? number::Sub(x, y)
+                                    : op == Op::Mul ? number::Mul(x, y)
+                                                    : number::Div(x, y);
                 if (fault || !SameBits(got, expected)) {
                     ++failures;
                     ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": no fault";
                 }
-            } catch (const core::FloatFault &f) {
+            } catch (const number::FloatFault &f) {
                 if (!fault || f.kind() != *fault) {
                     ++failures;
-                    ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y) << ": " << f.what();
+                    ADD_FAILURE() << Hex(x) << " " << Name(op) << " " << Hex(y)
+                                  << ": fault of kind " << static_cast<int>(f.kind());
                 }
             }
         }
@@ -179,11 +180,11 @@ TEST(Float80AgainstX87, Compare)
         if (sample.Below(16) == 0)
             x = sample.Noncanonical();
         const long double a = oracle::ToLongDouble(x), b = oracle::ToLongDouble(y);
-        const core::Order expected = std::isunordered(a, b) ? core::Order::Unordered
-                                     : a < b                ? core::Order::Less
-                                     : a == b               ? core::Order::Equal
-                                                            : core::Order::Greater;
-        if (core::Compare(x, y) != expected) {
+        const number::Order expected = std::isunordered(a, b) ? number::Order::Unordered
+                                       : a < b                ? number::Order::Less
+                                       : a == b               ? number::Order::Equal
+                                                              : number::Order::Greater;
+        if (number::Compare(x, y) != expected) {
             ++failures;
             ADD_FAILURE() << Hex(x) << " vs " << Hex(y);
         }
@@ -198,7 +199,7 @@ TEST(Float80AgainstX87, FromIntegers)
         auto i = static_cast<std::int64_t>(sample.Next() >> sample.Below(64));
         if (sample.Below(2) == 0)
             i = -i;
-        if (!SameBits(core::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i)))) {
+        if (!SameBits(number::FromInt64(i), oracle::FromLongDouble(static_cast<long double>(i)))) {
             ++failures;
             ADD_FAILURE() << i;
         }
@@ -211,7 +212,7 @@ TEST(Float80AgainstX87, FromIntegers)
         ClearX87Flags();
         volatile long double native = static_cast<long double>(wv);
         const unsigned nativeFlags = X87Flags();
-        const Float80 got = core::FromInt128(w, flags);
+        const Float80 got = number::FromInt128(w, flags);
         if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != flags) {
             ++failures;
             ADD_FAILURE() << "128-bit " << static_cast<double>(w) << ": " << Hex(got);
@@ -236,8 +237,8 @@ TEST(Float80AgainstX87, ToInt64TruncAndRound)
                 sample.Below(2) == 0, 0x3FFF + static_cast<int>(sample.Below(64)),
                 (sample.Significand() & ~(~std::uint64_t{0} >> 1 >> sample.Below(63))) |
                     (std::uint64_t{1} << 62 >> sample.Below(62)));
-        for (const auto mode : {core::Rounding::TowardZero, core::Rounding::NearestEven}) {
-            const int cmode = mode == core::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST;
+        for (const auto mode : {number::Rounding::TowardZero, number::Rounding::NearestEven}) {
+            const int cmode = mode == number::Rounding::TowardZero ? FE_TOWARDZERO : FE_TONEAREST;
             volatile long double a = oracle::ToLongDouble(x);
             std::fesetround(cmode);
             ClearX87Flags();
@@ -246,8 +247,8 @@ TEST(Float80AgainstX87, ToInt64TruncAndRound)
             std::fesetround(FE_TONEAREST);
             std::int64_t got = 0;
             unsigned flags = 0;
-            const bool ok = core::ToInt64(x, mode, got, flags);
-            const bool nativeOk = (nativeFlags & core::kInvalid) == 0;
+            const bool ok = number::ToInt64(x, mode, got, flags);
+            const bool nativeOk = (nativeFlags & number::kInvalid) == 0;
             if (ok != nativeOk || (ok && got != native) || nativeFlags != flags) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << (cmode == FE_TONEAREST ? " round " : " trunc ") << native
@@ -269,10 +270,10 @@ TEST(Float80AgainstX87, RoundToIntegralAndTruncTo128)
                                   sample.Significand());
         const long double a = oracle::ToLongDouble(x);
         for (const auto mode :
-             {core::Rounding::Up, core::Rounding::TowardZero, core::Rounding::NearestEven}) {
+             {number::Rounding::Up, number::Rounding::TowardZero, number::Rounding::NearestEven}) {
             unsigned nativeFlags = 0, flags = 0;
             const long double native = oracle::X87RoundToIntegral(a, mode, nativeFlags);
-            const Float80 got = core::RoundToIntegral(x, mode, flags);
+            const Float80 got = number::RoundToIntegral(x, mode, flags);
             if (!SameBits(got, oracle::FromLongDouble(native)) || nativeFlags != flags) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << " to integral " << int(mode) << ": x87 "
@@ -283,7 +284,7 @@ TEST(Float80AgainstX87, RoundToIntegralAndTruncTo128)
         if (std::isfinite(a) && std::fabs(a) < 0x1p127L) {
             Int128 got = 0;
             unsigned flags = 0;
-            const bool ok = core::TruncToInt128(x, got, flags);
+            const bool ok = number::TruncToInt128(x, got, flags);
             if (!ok || got != static_cast<Int128>(a)) {
                 ++failures;
                 ADD_FAILURE() << Hex(x) << " to 128 bits";

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-using core::Float80;
+using number::Float80;
 
 namespace {
 
@@ -130,7 +130,7 @@ protected:
     void Check(Float80 x, Counts &counts)
     {
         const Float80 expected = Reference(x, wide_, narrow_, argument_);
-        const Float80 got = core::SineFloat80(x);
+        const Float80 got = number::SineFloat80(x);
         ++counts.arguments;
         if (!SameBits(got, expected)) {
             ++counts.wrong;
@@ -138,7 +138,7 @@ protected:
                           << Bits(expected);
         }
         Float80 fast;
-        if (x.biasedExponent() >= kBias - 32 && !core::sine_detail::SineFast(x, fast))
+        if (x.biasedExponent() >= kBias - 32 && !number::sine_detail::SineFast(x, fast))
             ++counts.fastUndecided;
 #if KMITAVKA_HAS_X87
         if (!SameBits(oracle::FromLongDouble(sinl(oracle::ToLongDouble(x))), expected))
@@ -206,11 +206,11 @@ TEST_F(SineAgainstMpfr, EveryBinadeFrom2To63On)
         const Float80 x = arguments[i];
         const Float80 expected = Reference(x, wide_, narrow_, argument_);
         Float80 result;
-        if (core::sine_detail::SineFast(x, result)) {
+        if (number::sine_detail::SineFast(x, result)) {
             EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Bits(x);
         }
         for (const int words : {2, 3, 8, 16}) {
-            if (core::sine_detail::SineCareful(x, words, result)) {
+            if (number::sine_detail::SineCareful(x, words, result)) {
                 EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Bits(x);
             } else {
                 EXPECT_NE(words, 16) << "16 words undecided, sin " << Bits(x);
@@ -282,7 +282,7 @@ TEST_F(SineAgainstMpfr, CarefulStageAtEveryPrecision)
         long decided = 0;
         for (const Float80 x : arguments) {
             Float80 result;
-            if (!core::sine_detail::SineCareful(x, words, result))
+            if (!number::sine_detail::SineCareful(x, words, result))
                 continue;
             ++decided;
             const Float80 expected = Reference(x, wide_, narrow_, argument_);
@@ -321,9 +321,9 @@ TEST_F(SineAgainstMpfr, ConstantsAreTheBitsOfTwoOverPiAndPiOver4)
         mpfr_clear(v);
         mpfr_clear(scaled);
     };
-    check(core::sine_tables::kTwoOverPi, static_cast<int>(std::size(core::sine_tables::kTwoOverPi)),
-          true);
-    check(core::sine_tables::kPiOver4, static_cast<int>(std::size(core::sine_tables::kPiOver4)),
+    check(number::sine_tables::kTwoOverPi,
+          static_cast<int>(std::size(number::sine_tables::kTwoOverPi)), true);
+    check(number::sine_tables::kPiOver4, static_cast<int>(std::size(number::sine_tables::kPiOver4)),
           false);
 }
 

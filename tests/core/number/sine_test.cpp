@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-using core::Float80;
+using number::Float80;
 
 namespace {
 
@@ -44,8 +44,8 @@ TEST(SineTable, KnownArgumentsGiveTheCorrectlyRoundedBits)
     for (const Case &c : kKnown) {
         const Float80 x = Make(c.argumentSignExponent, c.argumentSignificand);
         const Float80 expected = Make(c.sineSignExponent, c.sineSignificand);
-        EXPECT_TRUE(SameBits(core::SineFloat80(x), expected))
-            << "sin " << Bits(x) << " = " << Bits(core::SineFloat80(x)) << ", expected "
+        EXPECT_TRUE(SameBits(number::SineFloat80(x), expected))
+            << "sin " << Bits(x) << " = " << Bits(number::SineFloat80(x)) << ", expected "
             << Bits(expected);
     }
 }
@@ -55,7 +55,7 @@ TEST(SineTable, OddFunction)
     for (const Case &c : kKnown) {
         const Float80 x = Make(c.argumentSignExponent ^ 0x8000, c.argumentSignificand);
         const Float80 expected = Make(c.sineSignExponent ^ 0x8000, c.sineSignificand);
-        EXPECT_TRUE(SameBits(core::SineFloat80(x), expected)) << "sin " << Bits(x);
+        EXPECT_TRUE(SameBits(number::SineFloat80(x), expected)) << "sin " << Bits(x);
     }
 }
 
@@ -67,11 +67,11 @@ TEST(SineTable, BothStagesAgreeWithTheTable)
         const Float80 x = Make(c.argumentSignExponent, c.argumentSignificand);
         const Float80 expected = Make(c.sineSignExponent, c.sineSignificand);
         Float80 result;
-        if (core::sine_detail::SineFast(x, result)) {
+        if (number::sine_detail::SineFast(x, result)) {
             EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Bits(x);
         }
         for (const int words : {2, 4, 8, 16}) {
-            if (core::sine_detail::SineCareful(x, words, result)) {
+            if (number::sine_detail::SineCareful(x, words, result)) {
                 EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Bits(x);
             } else {
                 EXPECT_NE(words, 16) << "16 words undecided, sin " << Bits(x);
@@ -86,8 +86,8 @@ TEST(SineTable, TableHoldsArgumentsForTheCarefulStage)
     int undecided = 0;
     for (const Case &c : kKnown) {
         Float80 result;
-        if (!core::sine_detail::SineFast(Make(c.argumentSignExponent, c.argumentSignificand),
-                                         result))
+        if (!number::sine_detail::SineFast(Make(c.argumentSignExponent, c.argumentSignificand),
+                                           result))
             ++undecided;
     }
     EXPECT_GE(undecided, 10);
@@ -123,8 +123,8 @@ const Special kSpecial[] = {
 TEST(SineTable, ZerosDenormalsTinyAndTheRulesOutsideTheFiniteNumbers)
 {
     for (const Special &s : kSpecial)
-        EXPECT_TRUE(SameBits(core::SineFloat80(s.argument), s.sine))
-            << s.what << ": " << Bits(core::SineFloat80(s.argument)) << ", expected "
+        EXPECT_TRUE(SameBits(number::SineFloat80(s.argument), s.sine))
+            << s.what << ": " << Bits(number::SineFloat80(s.argument)) << ", expected "
             << Bits(s.sine);
 }
 

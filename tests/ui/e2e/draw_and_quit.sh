@@ -7,6 +7,8 @@
 #   draw_and_quit.sh KMITAVKA PICTURE_CHECK
 set -euo pipefail
 
+source "$(dirname "$0")/../../support/xvfb.sh"
+
 program=$1
 check=$2
 for tool in Xvfb xdotool import; do
@@ -26,12 +28,7 @@ trap cleanup EXIT
 step() { echo "== $*"; }
 fail() { echo "draw_and_quit: $*" >&2; exit 1; }
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start"
 step "display $DISPLAY"
 
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &

@@ -16,7 +16,7 @@
 
 namespace decimaltexts {
 
-using U128 = core::UInt128;
+using U128 = number::UInt128;
 
 // A text of the grammar, kept in the parts that the conversion takes.
 struct Text {
@@ -38,9 +38,9 @@ struct Text {
         return s;
     }
 
-    std::optional<core::Float80> Convert() const
+    std::optional<number::Float80> Convert() const
     {
-        return core::DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
+        return number::DecimalToFloat80(negative, integerDigits, fractionDigits, exponent);
     }
 };
 
@@ -158,29 +158,29 @@ private:
 };
 
 // The 80-bit numbers as (biased exponent, significand) without sign.
-inline core::Float80 Make(int biased, std::uint64_t significand)
+inline number::Float80 Make(int biased, std::uint64_t significand)
 {
-    return core::Float80::FromBits(false, biased, significand);
+    return number::Float80::FromBits(false, biased, significand);
 }
 
-inline bool IsLargest(core::Float80 x)
+inline bool IsLargest(number::Float80 x)
 {
     return x.biasedExponent() == 0x7FFE && x.significand == ~std::uint64_t{0};
 }
 
 // The next number up from a finite non-negative x (an infinity after the largest).
-inline core::Float80 NextUp(core::Float80 x)
+inline number::Float80 NextUp(number::Float80 x)
 {
     const int biased = x.biasedExponent();
     if (biased >= 1 && x.significand == ~std::uint64_t{0})
-        return Make(biased + 1, core::Float80::kIntegerBit);
+        return Make(biased + 1, number::Float80::kIntegerBit);
     const std::uint64_t s = x.significand + 1;
-    return Make(biased == 0 && s == core::Float80::kIntegerBit ? 1 : biased, s);
+    return Make(biased == 0 && s == number::Float80::kIntegerBit ? 1 : biased, s);
 }
 
 // The exact decimal digits D and exponent q with D * 10^q the halfway point between x and the
 // number above it.
-inline Text HalfwayAbove(core::Float80 x)
+inline Text HalfwayAbove(number::Float80 x)
 {
     const auto n = 2 * static_cast<U128>(x.significand) + 1;
     const int f = std::max(x.biasedExponent(), 1) - 16447; // halfway = n * 2^f
@@ -220,16 +220,16 @@ inline std::string AddToLastDigit(std::string digits, int delta)
 
 // A random finite non-negative 80-bit number from every region: denormals, around the least
 // normal, ordinary numbers, the top binade and the largest number.
-inline core::Float80 RandomFinite(RandomTexts &random)
+inline number::Float80 RandomFinite(RandomTexts &random)
 {
     const std::uint64_t bits = random.Bits();
     switch (random.Below(8)) {
-    case 0: return Make(0, bits >> (1 + random.Below(63)));                // denormal (or zero)
-    case 1: return Make(0, (bits >> 1) | core::Float80::kIntegerBit >> 1); // top denormal binade
-    case 2: return Make(1 + random.Below(3), bits | core::Float80::kIntegerBit);
-    case 3: return Make(0x7FFE - random.Below(3), bits | core::Float80::kIntegerBit);
+    case 0: return Make(0, bits >> (1 + random.Below(63)));                  // denormal (or zero)
+    case 1: return Make(0, (bits >> 1) | number::Float80::kIntegerBit >> 1); // top denormal binade
+    case 2: return Make(1 + random.Below(3), bits | number::Float80::kIntegerBit);
+    case 3: return Make(0x7FFE - random.Below(3), bits | number::Float80::kIntegerBit);
     case 4: return Make(0x7FFE, ~std::uint64_t{0} - static_cast<std::uint64_t>(random.Below(3)));
-    default: return Make(1 + random.Below(0x7FFE), bits | core::Float80::kIntegerBit);
+    default: return Make(1 + random.Below(0x7FFE), bits | number::Float80::kIntegerBit);
     }
 }
 
