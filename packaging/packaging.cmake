@@ -77,9 +77,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(kmitavka_icons ALL DEPENDS ${KMITAVKA_ICON_PNG})
 
-# Installed into the system's folders, the program and its print module need no run-time library
-# path of their own.
-set_target_properties(Kmitavka kmitavka_print PROPERTIES INSTALL_RPATH "")
+# Installed into the system's folders, the program and its modules need no run-time library path of
+# their own.
+set_target_properties(Kmitavka kmitavka_print kmitavka_sound PROPERTIES INSTALL_RPATH "")
 
 install(FILES ${KMITAVKA_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KMITAVKA_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -115,8 +115,10 @@ add_custom_target(kmitavka_docs ALL DEPENDS ${KMITAVKA_MANPAGE} ${KMITAVKA_CHANG
 install(FILES ${KMITAVKA_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${KMITAVKA_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${KMITAVKA_PACKAGE_NAME})
 
-# The Debian package. Library dependencies come from dpkg-shlibdeps; what the program loads at run
-# time without linking it is named explicitly: the fonts it draws its texts with, Qt's platform
+# The Debian package. Library dependencies come from dpkg-shlibdeps, for the program and its
+# modules (so Qt Print Support and Qt Multimedia with its sound server client, libqt6multimedia6,
+# are dependencies though the program loads them only when it first prints or plays a sound); what
+# the program loads at run time without linking it is named explicitly: the fonts it draws its texts with, Qt's platform
 # plugins (X11) and Qt's own texts in Czech, which its platform dialogs show. Wayland sessions get
 # the native plugin when it is installed.
 set(CPACK_GENERATOR DEB)

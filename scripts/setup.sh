@@ -11,10 +11,12 @@ preset=${1:-dev}
 purpose=${2:-run}
 
 # dpkg-dev: the build takes Debian's hardening flags from dpkg-buildflags. qt6-translations-l10n:
-# Qt's own texts in Czech, for the platform's dialogs.
+# Qt's own texts in Czech, for the platform's dialogs. qt6-multimedia-dev: the trace's sound module.
+# qt6-base-private-dev: the window tests turn the platform's accessibility on as a screen reader
+# does.
 packages=(g++ cmake ninja-build pkgconf dpkg-dev qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
-          libgl-dev fonts-liberation libgtest-dev libgmock-dev libbenchmark-dev librsvg2-bin
-          libxcb1-dev)
+          qt6-multimedia-dev qt6-base-private-dev libgl-dev fonts-liberation libgtest-dev
+          libgmock-dev libbenchmark-dev librsvg2-bin libxcb1-dev)
 # The page's packages: emscripten, whose optimiser needs acorn, and node; esbuild joins the page's
 # script; fonttools and brotli cut down its fonts; librsvg2-bin renders the manifest's icons.
 web_packages=(cmake ninja-build emscripten node-acorn nodejs esbuild python3 python3-fonttools
@@ -37,7 +39,8 @@ if [ "$purpose" = piuparts ]; then
 fi
 if [ "$purpose" = test ] || [ "$preset" = all ]; then
   packages+=(xvfb xauth xdotool imagemagick x11-utils desktop-file-utils appstream clang
-             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3)
+             libclang-rt-14-dev file locales lintian libmpfr-dev clang-format chromium nodejs python3
+             dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
 fi
 if [ "$preset" = web ]; then
   packages=("${web_packages[@]}")

@@ -7,6 +7,7 @@
 #include "ui/menu_bar_key.h"
 #include "ui/picture_menu.h"
 #include "ui/picture_output.h"
+#include "ui/picture_trace.h"
 #include "ui/printing.h"
 #include "ui/session_end.h"
 #include "ui/text.h"
@@ -113,8 +114,12 @@ TForm1::TForm1(QWidget *parent)
     SetTabOrder();
     ConnectHandlers();
     new DesignedFrame(this, QRect(form.left, form.top, form.width, form.height));
-    // On a screen of another scale the graphs are drawn again at its ratio.
-    obrazek->onRatioChanged = [this] { commands_->Redraw(obrazek->canvas()); };
+    // On a screen of another scale the graphs are drawn again at its ratio, and the trace's
+    // cursor follows them.
+    obrazek->onRatioChanged = [this] {
+        commands_->Redraw(obrazek->canvas());
+        trace_->Follow();
+    };
 
     // On first showing the focus is in the first field, its text selected.
     Edit1->setFocus(Qt::OtherFocusReason);
@@ -206,6 +211,9 @@ void TForm1::CreatePictureMenu()
     Kopirovatobrazek1 = pictureMenu_->Item("Kopirovatobrazek1");
     Ulozitobrazekjako1 = pictureMenu_->Item("Ulozitobrazekjako1");
     Vytisknout1 = pictureMenu_->Item("Vytisknout1");
+    Prochazetgraf1 = pictureMenu_->Item("Prochazetgraf1");
+    Prehratgraf1 = pictureMenu_->Item("Prehratgraf1");
+    trace_ = std::make_unique<PictureTrace>(this, obrazek, *commands_);
     AskSaveFileName = [this](const QString &suggested) { return AskFileNameInDialog(suggested); };
 }
 
@@ -250,6 +258,8 @@ void TForm1::ConnectHandlers()
     ConnectGuarded(Kopirovatobrazek1, &QAction::triggered, &TForm1::Kopirovatobrazek1Click);
     ConnectGuarded(Ulozitobrazekjako1, &QAction::triggered, &TForm1::Ulozitobrazekjako1Click);
     ConnectGuarded(Vytisknout1, &QAction::triggered, &TForm1::Vytisknout1Click);
+    ConnectGuarded(Prochazetgraf1, &QAction::triggered, &TForm1::Prochazetgraf1Click);
+    ConnectGuarded(Prehratgraf1, &QAction::triggered, &TForm1::Prehratgraf1Click);
     sessionEnd_ = new SessionEnd(this, [this] { return AskToClose(); });
 }
 
@@ -270,7 +280,11 @@ void TForm1::Button5Click(QObject *) { commands_->NewPeriod(); }
 
 void TForm1::Button2Click(QObject *) { commands_->NewPhase(); }
 
-void TForm1::Button4Click(QObject *) { commands_->Erase(); }
+void TForm1::Button4Click(QObject *)
+{
+    trace_->End();
+    commands_->Erase();
+}
 
 void TForm1::Button3Click(QObject *) { commands_->End(); }
 
@@ -317,6 +331,10 @@ void TForm1::Vytisknout1Click(QObject *)
     if (result == PrintResult::Failed || result == PrintResult::Unavailable)
         ShowBox(core::PrintFailedBoxDescription);
 }
+
+void TForm1::Prochazetgraf1Click(QObject *) { trace_->Enter(); }
+
+void TForm1::Prehratgraf1Click(QObject *) { trace_->PlayGraph(); }
 
 QString TForm1::SuggestedPictureFile()
 {

@@ -19,6 +19,11 @@
 // offers the menu where the picture is, also while the picture is hidden (before the first
 // drawing, after "Mazání"): the picture is then the white raster it starts from. F10 takes the
 // keyboard to the menu bar (ui/menu_bar_key.h).
+//
+// The same menu reads the graphs to a pupil who cannot see them: "Procházet graf" (Alt+G anywhere
+// in the window) or a left click on the picture enters the trace mode, in which the keys move a
+// cursor along the graphs and each point is shown, said and heard; "Přehrát graf" plays a graph
+// as sound (ui/picture_trace.h).
 
 #include "ui/field_edit.h"
 #include "ui/raster_canvas.h"
@@ -46,6 +51,7 @@ class QScrollArea;
 namespace ui {
 
 class PictureMenu;
+class PictureTrace;
 class SessionEnd;
 
 class TForm1 : public QMainWindow {
@@ -82,6 +88,8 @@ public:
     QAction *Kopirovatobrazek1;
     QAction *Ulozitobrazekjako1;
     QAction *Vytisknout1;
+    QAction *Prochazetgraf1;
+    QAction *Prehratgraf1;
 
     // Selects the pen colour of the next graph (core::GraphColors).
     std::int32_t GraphColorIndex = 0;
@@ -97,6 +105,8 @@ public:
     void Kopirovatobrazek1Click(QObject *Sender);  // "Kopírovat obrázek": to the clipboard
     void Ulozitobrazekjako1Click(QObject *Sender); // "Uložit obrázek jako…", Ctrl+S: to a file
     void Vytisknout1Click(QObject *Sender);        // "Vytisknout…", Ctrl+P: on paper
+    void Prochazetgraf1Click(QObject *Sender);     // "Procházet graf", Alt+G: the trace mode
+    void Prehratgraf1Click(QObject *Sender);       // "Přehrát graf": the graph as sound
 
     // Asks where to save the picture, suggesting a full path; returns the chosen path, or an
     // empty text when the user chose none. At first it is the window's file dialog; tests give
@@ -105,6 +115,9 @@ public:
     // Sets the printer up for the picture; returns false when the user gave up printing. Empty at
     // first: the platform's print dialog asks; tests give their own.
     std::function<bool(QPrinter &printer)> AskPrinter;
+
+    // The picture's trace mode (ui/picture_trace.h).
+    const PictureTrace &Trace() const { return *trace_; }
 
     // The file a save suggests: kmitavka.png in the user's pictures folder (in the home folder
     // when there is no pictures folder).
@@ -155,6 +168,7 @@ private:
     SessionEnd *sessionEnd_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<core::MainWindowCommands> commands_;
+    std::unique_ptr<PictureTrace> trace_; // ends before the commands and the picture
 };
 
 // The main window of the running program.

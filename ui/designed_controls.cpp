@@ -68,10 +68,37 @@ private:
 };
 
 // The picture is an image to assistive technology; its description says what has been drawn.
+// While it is traced, the traced point is its one child, which has the focus with it.
+class PictureAccessible final : public QAccessibleWidget {
+public:
+    explicit PictureAccessible(PictureControl *picture)
+        : QAccessibleWidget(picture, QAccessible::Graphic)
+    {}
+
+    int childCount() const override { return Point() != nullptr ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override { return index == 0 ? Point() : nullptr; }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child != nullptr && child == Point() ? 0 : -1;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        if (Point() != nullptr && widget()->hasFocus())
+            return Point();
+        return QAccessibleWidget::focusChild();
+    }
+
+private:
+    QAccessibleInterface *Point() const
+    {
+        return static_cast<const PictureControl *>(widget())->tracedPoint;
+    }
+};
+
 QAccessibleInterface *PictureAccessibility(const QString &, QObject *object)
 {
     if (auto *picture = qobject_cast<PictureControl *>(object))
-        return new QAccessibleWidget(picture, QAccessible::Graphic);
+        return new PictureAccessible(picture);
     return nullptr;
 }
 

@@ -51,7 +51,8 @@ QPushButton *NewButton(QWidget *parent, const core::ControlDescription &control)
 void SetFixedColor(QWidget *control, QPalette::ColorRole role, const core::FormColor &color);
 
 // Makes the picture control (PictureControl) an image to assistive technology (a graphic), not a
-// plain container. Call before the first picture control is created.
+// plain container, with the traced point as its child while it is traced. Call before the first
+// picture control is created.
 void InstallPictureAccessibility();
 
 // The control of that name among the direct children of `client`, created from the description.

@@ -4,9 +4,10 @@
 // to load; the program loads it the first time it prints, as the module kmitavka_print
 // (ui/print_module.cpp), not when it starts.
 
+#include "ui/loaded_module.h"
+
 #include <QString>
 #include <QStringList>
-#include <QtGlobal>
 
 #include <functional>
 
@@ -42,17 +43,10 @@ using PrintFunction = PrintResult (*)(const PrintRequest &request);
 // unavailable, as without a module.
 PrintResult Print(const PrintRequest &request);
 
-// A print module as the build made it: its size in bytes and its SHA-256 (64 hexadecimal digits in
-// lower case).
-struct PrintModuleStamp {
-    qint64 size = 0;
-    const char *sha256 = "";
-};
+// A print module as the build made it (ui/loaded_module.h).
+using PrintModuleStamp = ModuleStamp;
 // The module this program was built with, written into the program by the build.
 extern const PrintModuleStamp BuiltPrintModule;
-
-// Whether the file is the module the stamp describes, byte for byte: its size, then its hash.
-bool IsWholeModule(const QString &path, const PrintModuleStamp &stamp);
 
 // The print function of the module (libkmitavka_print.so) in the first of the folders that holds
 // it whole (IsWholeModule); nullptr when none does. A module found is kept loaded.

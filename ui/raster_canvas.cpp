@@ -130,6 +130,8 @@ void PictureControl::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     QPainter p(this);
     p.drawImage(QRectF(0, 0, raster.width() / ratio, raster.height() / ratio), raster);
+    if (paintOver)
+        paintOver(p);
 }
 
 } // namespace ui

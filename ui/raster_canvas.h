@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class QAccessibleInterface;
+class QPainter;
+
 namespace ui {
 
 // The picture's raster on the desktop: core::Raster's lines, dotted pattern and fills, with its
@@ -32,10 +35,12 @@ public:
 int PaintText(const core::TextRun &run);
 
 // The picture control: shows the raster at its top-left corner, one raster pixel per device pixel,
-// or nothing (the window background) while there is no raster or the picture is hidden. It takes
-// no mouse input. When its device pixel ratio changes (the window moved to a screen of another
-// scale, or the screen's scale changed), onRatioChanged is called to draw the picture again at the
-// new ratio; until it has, the raster is shown scaled.
+// or nothing (the window background) while there is no raster or the picture is hidden. It is
+// disabled, so it takes no input of its own (the trace mode enables it while it has the keyboard,
+// ui/picture_trace.h). When its device pixel ratio changes (the window moved to a screen of
+// another scale, or the screen's scale changed), onRatioChanged is called to draw the picture
+// again at the new ratio; until it has, the raster is shown scaled. paintOver, when set, paints
+// over the raster on the screen (the trace's cursor), never into it.
 class PictureControl : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +49,11 @@ public:
     RasterCanvas &canvas() { return canvas_; }
 
     std::function<void()> onRatioChanged;
+    // Paints after the raster, in the control's coordinates.
+    std::function<void(QPainter &painter)> paintOver;
+    // The traced point as assistive technology finds it: the picture's one accessible child while
+    // the trace mode is on (ui/picture_trace.h), else none.
+    QAccessibleInterface *tracedPoint = nullptr;
 
 protected:
     bool event(QEvent *event) override;

@@ -20,11 +20,12 @@ field() { dpkg-deb --field "$deb" "$1"; }
 for name in Maintainer Section Description; do
   [ -n "$(field "$name")" ] || fail "no $name field"
 done
-# What the executable and its print module link (found by dpkg-shlibdeps) and what the program
-# loads without linking (the fonts, Qt's platform plugins, Qt's own texts in Czech).
+# What the executable and its modules link (found by dpkg-shlibdeps: Qt Print Support for printing,
+# Qt Multimedia for sound) and what the program loads without linking (the fonts, Qt's platform
+# plugins, Qt's own texts in Czech).
 depends=$(field Depends)
 for dependency in fonts-liberation qt6-qpa-plugins qt6-translations-l10n libqt6widgets6 \
-                  libqt6printsupport6 libqt6gui6 libqt6core6 libc6; do
+                  libqt6printsupport6 libqt6multimedia6 libqt6gui6 libqt6core6 libc6; do
   grep -Eq "(^|, )$dependency( |,|$)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 
@@ -33,6 +34,7 @@ dpkg-deb --extract "$deb" "$root"
 expected=(
   "usr/bin/$KMITAVKA_EXECUTABLE"
   "usr/$KMITAVKA_PRINT_MODULE"
+  "usr/$KMITAVKA_SOUND_MODULE"
   "usr/share/applications/$KMITAVKA_APP_ID.desktop"
   "usr/share/metainfo/$KMITAVKA_APP_ID.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$KMITAVKA_APP_ID.svg"
@@ -56,19 +58,28 @@ program=$root/usr/bin/$KMITAVKA_EXECUTABLE
 file --brief "$program" | grep -q 'ELF.*stripped' ||
   fail "the program is not a stripped ELF executable"
 file --brief "$program" | grep -q 'not stripped' && fail "the program is not stripped"
-if readelf --dynamic "$program" "$root/usr/$KMITAVKA_PRINT_MODULE" | grep -Eq 'R(UN)?PATH'; then
-  fail "the installed program or its print module carries a run-time library path"
+modules=("$root/usr/$KMITAVKA_PRINT_MODULE" "$root/usr/$KMITAVKA_SOUND_MODULE")
+if readelf --dynamic "$program" "${modules[@]}" | grep -Eq 'R(UN)?PATH'; then
+  fail "the installed program or one of its modules carries a run-time library path"
 fi
-# Qt's print support is loaded with the print module when the program first prints, not at start.
-readelf --dynamic "$program" | grep -q 'NEEDED.*libQt6PrintSupport' &&
+# Qt's print support and Qt Multimedia are loaded with the modules when the program first prints or
+# plays a sound, not at start.
+program_links=$(readelf --dynamic "$program")
+grep -q 'NEEDED.*libQt6PrintSupport' <<<"$program_links" &&
   fail "the program links Qt's print support itself"
+grep -q 'NEEDED.*libQt6Multimedia' <<<"$program_links" &&
+  fail "the program links Qt Multimedia itself"
 readelf --dynamic "$root/usr/$KMITAVKA_PRINT_MODULE" | grep -q 'NEEDED.*libQt6PrintSupport' ||
   fail "the print module does not link Qt's print support"
-# The program loads only the module it was built with, which it knows by its SHA-256: the module
-# the package installs (stripped as it is packed) is that one.
-module_sha256=$(sha256sum "$root/usr/$KMITAVKA_PRINT_MODULE" | cut -d' ' -f1)
-grep -aq "$module_sha256" "$program" ||
-  fail "the program does not know the installed print module (SHA-256 $module_sha256)"
+readelf --dynamic "$root/usr/$KMITAVKA_SOUND_MODULE" | grep -q 'NEEDED.*libQt6Multimedia' ||
+  fail "the sound module does not link Qt Multimedia"
+# The program loads only the modules it was built with, which it knows by their SHA-256: the
+# modules the package installs (stripped as they are packed) are those.
+for module in "${modules[@]}"; do
+  module_sha256=$(sha256sum "$module" | cut -d' ' -f1)
+  grep -aq "$module_sha256" "$program" ||
+    fail "the program does not know the installed $(basename "$module") (SHA-256 $module_sha256)"
+done
 # Hardened as Debian builds its packages: position independent, read-only relocations resolved
 # at start (RELRO, BIND_NOW), the stack protector, and no compiler identification.
 # (Each listing is read in full first: with pipefail, grep -q ending the pipe early would fail it.)

@@ -1,12 +1,13 @@
 // Keeping the picture: the picture's context menu (right click at the picture, Shift+F10, the Menu
 // key) and its highlight, copying it to the clipboard, saving it as a PNG (Ctrl+S), printing it
 // (Ctrl+P, "Vytisknout…"), a save that fails and why, a print that fails, the platform's dialogs in
-// Czech, and the keys (also F10) while a dialog is open.
+// Czech, and the keys (also F10 and Alt+G) while a dialog is open.
 
 #include "windows_fixture.h"
 
 #include "ui/application.h"
 #include "ui/picture_output.h"
+#include "ui/picture_trace.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -58,6 +59,8 @@ using testing_support::Windows;
 const QString Copy = QStringLiteral("Kopírovat obrázek");
 const QString SaveAs = QStringLiteral("Uložit obrázek jako…");
 const QString Print = QStringLiteral("Vytisknout…");
+const QString Trace = QStringLiteral("Procházet graf");
+const QString Play = QStringLiteral("Přehrát graf");
 
 // The texts of a menu's items, top to bottom.
 QStringList ItemTexts(const QMenu *menu)
@@ -233,10 +236,12 @@ TEST_P(PictureMenu, OpensWhereThePictureIsWithCopySaveAndPrint)
         return;
     }
     ASSERT_EQ(menu, form1->PopupMenu1);
-    EXPECT_EQ(ItemTexts(menu), (QStringList{Copy, SaveAs, Print}));
+    EXPECT_EQ(ItemTexts(menu), (QStringList{Copy, SaveAs, Print, Trace, Play}));
     EXPECT_EQ(menu->actions().at(0)->shortcut(), QKeySequence());
     EXPECT_EQ(menu->actions().at(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     EXPECT_EQ(menu->actions().at(2)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(menu->actions().at(3)->shortcut(), QKeySequence(QStringLiteral("Alt+G")));
+    EXPECT_EQ(menu->actions().at(4)->shortcut(), QKeySequence());
     // Opened from the keyboard, its first item is current; a right click makes none current.
     EXPECT_EQ(menu->activeAction(),
               c.request == Request::RightClick ? nullptr : menu->actions().constFirst());
@@ -1067,16 +1072,18 @@ TEST_P(KeysUnderADialog, NeverReachTheMainWindow)
     Click(form1->Button1);
     QCursor::setPos(AtPicture());
     bool menuOpened = false;
+    bool traced = false;
     int dialogs = 0;
     ModalWatcher watcher([&](QWidget *dialog) {
         ++dialogs;
         for (const QKeyCombination key :
              {Qt::CTRL | Qt::Key_S, Qt::CTRL | Qt::Key_P, Qt::SHIFT | Qt::Key_F10,
-              QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::Key_F10)}) {
+              QKeyCombination(Qt::Key_Menu), QKeyCombination(Qt::Key_F10), Qt::ALT | Qt::Key_G}) {
             QWidget *target = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
             QTest::keyClick(target, key.key(), key.keyboardModifiers());
             menuOpened = menuOpened || form1->PopupMenu1->isVisible() ||
                          form1->MainMenu1->activeAction() != nullptr;
+            traced = traced || form1->Trace().IsOn();
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close(); // a menu of the dialog's own control
         }
@@ -1086,6 +1093,8 @@ TEST_P(KeysUnderADialog, NeverReachTheMainWindow)
 
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(menuOpened);
+    EXPECT_FALSE(traced);
+    EXPECT_FALSE(form1->Trace().IsOn());
     EXPECT_TRUE(suggestions.isEmpty());
     EXPECT_EQ(printerQuestions, 0);
 }

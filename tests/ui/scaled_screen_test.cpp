@@ -1,8 +1,10 @@
 // The windows on a screen of device pixel ratio 2 (this executable runs with QT_SCALE_FACTOR=2):
 // the layout scales, the picture's raster has the control's size in device pixels and is drawn
-// on those numbers, its labels are 12 points of that screen, erasing whitens all of it, and a saved
-// picture is the raster at that size.
+// on those numbers, its labels are 12 points of that screen, erasing whitens all of it, a saved
+// picture is the raster at that size, and the trace's cursor lies on the device pixels of its
+// point.
 
+#include "trace_support.h"
 #include "windows_fixture.h"
 
 #include <QFontMetrics>
@@ -141,6 +143,42 @@ TEST_F(ScaledScreen, TheSavedPictureIsTheRasterAtItsSizeInDevicePixels)
     const QImage raster = Raster().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(saved.size(), QSize(1250, 866));
     EXPECT_EQ(saved, raster);
+}
+
+// The trace's cursor on the raster's device pixels: a click enters at the device pixel's column
+// under it, the keys move as the core's cursor on the raster of 1250 x 866, and the cursor and the
+// readout are painted over the raster and never into it.
+TEST_F(ScaledScreen, TheTracesCursorLiesOnTheDevicePixelsOfItsPoint)
+{
+    testing_support::SoundsKept sounds;
+    Click(form1->Button1);
+    const QImage before = Raster().copy();
+    ASSERT_EQ(before.size(), QSize(1250, 866));
+    core::TraceCursor cursor(
+        testing_support::CoresGraphs(*form1, {testing_support::GraphInputs{}}));
+    ASSERT_EQ(cursor.graph().trace.lastColumn(), 1249);
+
+    // A click at x = 150 in the control's coordinates is on the device pixels' column 300.
+    const int row = cursor.graph().trace.RowAtColumn(300);
+    QTest::mouseClick(form1->windowHandle(), Qt::LeftButton, {},
+                      form1->obrazek->mapTo(form1.get(), QPoint(150, row / 2)));
+    ASSERT_TRUE(form1->Trace().IsOn());
+    cursor.Click(300, row);
+    EXPECT_EQ(testing_support::TracedPointSaid(*form1), QString::fromStdString(cursor.Text()));
+    testing_support::ExpectCursorOverRaster(*form1, cursor.point());
+
+    for (const auto &[key, move] : {std::pair{Qt::Key_PageDown, core::TraceMove::NextPoint},
+                                    std::pair{Qt::Key_Right, core::TraceMove::ColumnRight},
+                                    std::pair{Qt::Key_End, core::TraceMove::End}}) {
+        QTest::keyClick(form1->obrazek, key);
+        ASSERT_TRUE(cursor.Move(move));
+        SCOPED_TRACE(cursor.Text());
+        EXPECT_EQ(testing_support::TracedPointSaid(*form1), QString::fromStdString(cursor.Text()));
+        testing_support::ExpectCursorOverRaster(*form1, cursor.point());
+        EXPECT_TRUE(Raster() == before);
+    }
+    QTest::keyClick(form1->obrazek, Qt::Key_Escape);
+    EXPECT_TRUE(testing_support::Shown(*form1) == before.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

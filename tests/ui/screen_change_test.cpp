@@ -1,8 +1,9 @@
 // The windows on three screens of device pixel ratios 1, 2 and 1.5 (the offscreen platform's
 // screens from three_screens.json), the main window moved from one to another as a person drags
 // it: the picture is drawn again at the new screen's ratio, the same as a fresh start there that
-// ran the same commands, and nothing else changes.
+// ran the same commands, and nothing else changes; the trace's cursor follows the picture.
 
+#include "trace_support.h"
 #include "windows_fixture.h"
 
 #include <QGuiApplication>
@@ -72,7 +73,7 @@ TEST_F(ScreenChange, ThePictureIsDrawnAgainAtTheNewRatioAsAFreshStartDrawsIt)
     DrawTwoGraphs(*form1);
     const QImage atOne = Rgb();
     ASSERT_EQ(atOne.size(), QSize(625, 433));
-    const QString description = form1->obrazek->accessibleDescription();
+    const QString description = testing_support::TracedPointSaid(*form1);
     const std::int32_t index = form1->GraphColorIndex;
     BoxAnswer boxes(BoxAnswer::Key(Qt::Key_Escape));
 
@@ -94,7 +95,7 @@ TEST_F(ScreenChange, ThePictureIsDrawnAgainAtTheNewRatioAsAFreshStartDrawsIt)
 
     // Nothing told, nothing else changed.
     EXPECT_EQ(boxes.count, 0);
-    EXPECT_EQ(form1->obrazek->accessibleDescription(), description);
+    EXPECT_EQ(testing_support::TracedPointSaid(*form1), description);
     EXPECT_EQ(form1->GraphColorIndex, index);
     EXPECT_TRUE(form1->obrazek->isVisible());
 
@@ -129,6 +130,40 @@ TEST_F(ScreenChange, AnErasedPictureStaysHiddenAndWhiteAndNoneIsMadeBeforeTheFir
     for (int y = 0; y < raster.height(); ++y)
         for (int x = 0; x < raster.width(); ++x)
             ASSERT_EQ(raster.pixel(x, y), 0xFFFFFFFFu) << x << "," << y;
+}
+
+// Tracing while the window moves to a screen of another ratio: the picture is drawn again and the
+// cursor stays on its graph at its time, on the new raster's columns, as the core's trace of the
+// new picture has it; the text said stays the same.
+TEST_F(ScreenChange, TheTracesCursorFollowsThePictureToTheNewRatio)
+{
+    testing_support::SoundsKept sounds;
+    DrawTwoGraphs(*form1);
+    const std::vector<testing_support::GraphInputs> drawn{{}, {.T = QStringLiteral("2")}};
+    QTest::keyClick(form1->Edit1, Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(form1->obrazek, Qt::Key_PageDown);
+    QTest::keyClick(form1->obrazek, Qt::Key_Right);
+    QTest::keyClick(form1->obrazek, Qt::Key_Up);
+    ASSERT_TRUE(form1->Trace().IsOn());
+    const QString said = testing_support::TracedPointSaid(*form1);
+    core::TraceCursor atOne(testing_support::CoresGraphs(*form1, drawn));
+    atOne.Move(core::TraceMove::NextPoint);
+    atOne.Move(core::TraceMove::ColumnRight);
+    atOne.Move(core::TraceMove::PreviousGraph);
+    ASSERT_EQ(said, QString::fromStdString(atOne.Text()));
+
+    for (const char *screen : {"two", "one-and-a-half", "one"}) {
+        SCOPED_TRACE(screen);
+        MoveTo(*form1, screen);
+        form1->obrazek->grab(); // painted at the new ratio: drawn again
+        ASSERT_EQ(form1->obrazek->canvas().Scale(), form1->obrazek->devicePixelRatioF());
+        core::TraceCursor there(testing_support::CoresGraphs(*form1, drawn));
+        there.Place(atOne.graphIndex(), atOne.point().t);
+        EXPECT_TRUE(form1->Trace().IsOn());
+        EXPECT_EQ(testing_support::TracedPointSaid(*form1), said);
+        EXPECT_EQ(QString::fromStdString(there.Text()), said);
+        testing_support::ExpectCursorOverRaster(*form1, there.point());
+    }
 }
 
 } // namespace
