@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and builds
-# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts]
+# one CMake preset. Usage: scripts/setup.sh PRESET [run|test|package|fresh-install|piuparts|install]
 # Presets: dev, release, asan, web (the page, built with emscripten into build/web/), and arm64
 # and wasm-core (the core and its tests for other targets). Testing also installs Chromium, the
 # pinned browser driver (tests/web/package-lock.json) and ESLint (package-lock.json).
+# `scripts/setup.sh all install` installs what every preset and its tests need, and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -3,7 +3,7 @@
 # numbers and decimal texts, the recording canvas and the null canvas (their users link core), and
 # the X atom helper (its users link xcb). Headers only, so that each user compiles them with its
 # own flags (the fuzz targets with their sanitizers); they are included as "tests/support/...", as
-# the core's are by their folders. Included by tests/support/CMakeLists.txt and by the fuzz
+# the core's are by their folders. Included by the top CMakeLists.txt and by the fuzz
 # project. The scripts that run a program on an X server of their own source xvfb.sh beside it.
 add_library(test_support INTERFACE)
 target_sources(test_support INTERFACE
