@@ -1,10 +1,10 @@
 #include "core/curve.h"
 
+#include "core/double_estimate.h"
 #include "core/numbers.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace core {
 namespace {
@@ -23,33 +23,8 @@ double NearestInteger(double v)
 // relative (an underflow's absolute error, below 2^-1022, is far inside the slack below).
 constexpr int kMaxBinade = 600;
 
-// x, a normal 80-bit number with |x| in [2^-kMaxBinade, 2^kMaxBinade), or zero: the nearest double
-// (ties away from zero; only the bound matters here: a relative error of at most 2^-53).
-double ToDouble(Float80 x)
-{
-    if (x.biasedExponent() == 0)
-        return 0.0;
-    const std::uint64_t top = x.significand >> 11; // 53 bits, the integer bit first
-    const std::uint64_t roundBit = (x.significand >> 10) & 1;
-    const auto exponent = static_cast<std::uint64_t>(x.biasedExponent() - Float80::kBias + 1023);
-    std::uint64_t bits = (exponent << 52) + (top & ((std::uint64_t{1} << 52) - 1));
-    bits += roundBit; // a carry out of the fraction steps the exponent, as it should
-    if (x.negative())
-        bits |= std::uint64_t{1} << 63;
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // x is zero or a normal number of moderate magnitude (see kMaxBinade).
-bool Moderate(Float80 x)
-{
-    if (IsZero(x))
-        return true;
-    const int e = x.biasedExponent() - Float80::kBias;
-    return x.biasedExponent() != 0 && (x.significand & Float80::kIntegerBit) != 0 &&
-           e > -kMaxBinade && e < kMaxBinade;
-}
+bool Moderate(Float80 x) { return core::Moderate(x, kMaxBinade); }
 
 // sin x in double precision for |x| <= 2^31, with |result - sin x| <= (|x| + 6) * 2^-53:
 //  - x = k * pi/2 + r with k the integer nearest x * 2/pi, r = (x - k * P1) - k * P2 where

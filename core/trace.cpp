@@ -1,12 +1,12 @@
 #include "core/trace.h"
 
+#include "core/double_estimate.h"
 #include "core/numbers.h"
 #include "core/trace_text.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace core {
 namespace {
@@ -57,31 +57,7 @@ Float80 Quarter(Float80 x)
 // Magnitudes that the double evaluations below take: no double overflows or underflows.
 constexpr int kMaxBinade = 900;
 
-bool Moderate(Float80 x)
-{
-    if (IsZero(x))
-        return true;
-    const int e = x.biasedExponent() - Float80::kBias;
-    return x.biasedExponent() != 0 && (x.significand & Float80::kIntegerBit) != 0 &&
-           e > -kMaxBinade && e < kMaxBinade;
-}
-
-// A moderate x as the nearest double, within a relative 2^-53 (ties away from zero).
-double ToDouble(Float80 x)
-{
-    if (IsZero(x))
-        return 0.0;
-    const std::uint64_t top = x.significand >> 11;
-    const std::uint64_t roundBit = (x.significand >> 10) & 1;
-    const auto exponent = static_cast<std::uint64_t>(x.biasedExponent() - Float80::kBias + 1023);
-    std::uint64_t bits = (exponent << 52) + (top & ((std::uint64_t{1} << 52) - 1));
-    bits += roundBit;
-    if (x.negative())
-        bits |= std::uint64_t{1} << 63;
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+bool Moderate(Float80 x) { return core::Moderate(x, kMaxBinade); }
 
 // x rounded up to an integer in [lo, hi]; NaN gives lo.
 std::int64_t ClampedCeiling(double x, std::int64_t lo, std::int64_t hi)
