@@ -1,10 +1,10 @@
 // The main of the window tests (tests/ui and tests/reliability): Qt's offscreen platform unless
 // told otherwise, the application object set up as the program sets it up (style and highlight,
 // title, fonts, Qt's own texts in Czech; printing linked in rather than loaded as a module), and
-// every warning Qt gives kept, so a test can require that a run of commands caused none.
-// KMITAVKA_TEST_SCALE_FACTOR, when the test target defines it, is the screen's device pixel ratio;
-// KMITAVKA_TEST_SCREENS names the offscreen platform's file of screens (several, of different
-// ratios).
+// every warning Qt gives kept, so a test can require that a run of commands caused none. The
+// screens are the platform's, as the environment gives them (QT_QPA_PLATFORM with a file of
+// several screens, QT_SCALE_FACTOR): CTest runs the cases of a screen of ratio 2 and of three
+// screens so (tests/ui/CMakeLists.txt).
 
 #include "tests/support/qt_warnings.h"
 
@@ -45,15 +45,8 @@ void KeepWarnings(QtMsgType type, const QMessageLogContext &context, const QStri
 int main(int argc, char **argv)
 {
     standardHandler = qInstallMessageHandler(KeepWarnings);
-#ifdef KMITAVKA_TEST_SCREENS
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KMITAVKA_TEST_SCREENS);
-#else
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-#ifdef KMITAVKA_TEST_SCALE_FACTOR
-    qputenv("QT_SCALE_FACTOR", KMITAVKA_TEST_SCALE_FACTOR);
-#endif
     QApplication app(argc, argv);
     QApplication::setStyle(new ui::ApplicationStyle);
     ui::UseReadableHighlight();

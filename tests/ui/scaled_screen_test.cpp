@@ -1,4 +1,5 @@
-// The windows on a screen of device pixel ratio 2 (this executable runs with QT_SCALE_FACTOR=2):
+// The windows on a screen of device pixel ratio 2 (CTest runs these cases with QT_SCALE_FACTOR=2;
+// without it they are skipped):
 // the layout scales, the picture's raster has the control's size in device pixels and is drawn
 // on those numbers, its labels are 12 points of that screen, erasing whitens all of it, a saved
 // picture is the raster at that size, and the trace's cursor lies on the device pixels of its
@@ -18,7 +19,15 @@ namespace {
 using testing_support::Click;
 using testing_support::Windows;
 
-using ScaledScreen = Windows;
+class ScaledScreen : public Windows {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            GTEST_SKIP() << "runs on a screen of ratio 2: QT_SCALE_FACTOR=2";
+        Windows::SetUp();
+    }
+};
 
 TEST_F(ScaledScreen, TheLayoutScalesWithTheScreen)
 {

@@ -56,6 +56,13 @@ QImage FreshTwoGraphsOn(const QString &screenName)
 
 class ScreenChange : public testing_support::Windows {
 protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariable("QT_QPA_PLATFORM").contains(QLatin1String("configfile=")))
+            GTEST_SKIP() << "runs on the three screens of tests/ui/three_screens.json: "
+                            "QT_QPA_PLATFORM=offscreen:configfile=tests/ui/three_screens.json";
+        Windows::SetUp();
+    }
     QImage Rgb() { return Raster().convertToFormat(QImage::Format_RGB32); }
 };
 
