@@ -17,7 +17,8 @@ stage "build web" scripts/setup.sh web
 stage "build dev" scripts/setup.sh dev test
 # The JavaScript (the page's, its tests' and its benchmark's) under ESLint.
 stage eslint scripts/check-js.sh
-stage "test dev" ctest --preset dev -j "$jobs"
+# Two jobs a core: the browser tests spend much of their time waiting for the page.
+stage "test dev" ctest --preset dev -j $((2 * jobs))
 
 # The core and its tests on other targets: 64-bit ARM (cross g++, run under qemu-user) and
 # WebAssembly (emscripten, run under node).
