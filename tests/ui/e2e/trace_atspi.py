@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 # What a screen reader hears of the trace mode, through the real AT-SPI bus: the built program on a
 # display of its own (Xvfb) with real X key presses (xdotool), listened to as Orca listens
-# (pyatspi). Alt+G with nothing drawn shows a notification; after "Kreslení" with the start values
-# Alt+G gives the picture the focus, named as traced, and then its point, a child of the picture
-# named with the point's text and described by the keys; each move gives the focus to the next
-# point, named with its text. Prints every event it heard.
+# (pyatspi). After "Kreslení" with the start values Alt+G gives the picture the focus, named as
+# traced, and then its point, a child of the picture named with the point's text and described by
+# the keys; each move gives the focus to the next point, named with its text; after Esc and
+# "Mazání", with nothing drawn, Alt+G shows a notification. Prints every event it heard.
 #
 #   trace_atspi.py KMITAVKA        (run inside dbus-run-session, with DISPLAY set)
 import os
@@ -83,10 +83,6 @@ def step_sequence():
     window_id = found.stdout.split()[0]
     subprocess.run(["xdotool", "windowfocus", "--sync", window_id], check=True)
     yield 1500  # the bridge registers with the bus
-    marks["nothing"] = len(heard)
-    key(["alt+g"])
-    yield 800
-    marks["draw"] = len(heard)
     key(["Tab", "Tab", "Return"])  # "Kreslení" from the first field
     yield 800
     for i, (name, _) in enumerate(EXPECTED):
@@ -94,8 +90,14 @@ def step_sequence():
         key([XDOTOOL_KEYS[name]])
         yield 600
     marks["end"] = len(heard)
-    key(["Escape"])
+    key(["Escape"])  # the keyboard back on "Kreslení"
     yield 600
+    key(["Tab", "Tab", "Tab", "Tab", "Return"])  # "Mazání", four places on in the tab order
+    yield 800
+    marks["nothing"] = len(heard)
+    key(["alt+g"])
+    yield 800
+    marks["stop"] = len(heard)
     pyatspi.Registry.stop()
 
 
@@ -124,7 +126,7 @@ def events_between(first, last):
     return heard[marks[first]:marks[last]] if first in marks and last in marks else []
 
 
-notice = [e for e in events_between("nothing", "draw")
+notice = [e for e in events_between("nothing", "stop")
           if e[0] == "object:state-changed:showing" and e[1] == "notification"]
 if not notice or notice[0][2] != NOTHING:
     failures.append(f"no notification {NOTHING!r} for Alt+G with nothing drawn: {notice}")
