@@ -1,5 +1,7 @@
 #include "core/curve.h"
 #include "core/numbers.h"
+#include "tests/support/float80_bits.h"
+#include "tests/support/plot_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +18,16 @@ using core::CurveFilter;
 using core::Float80;
 using core::FloatFault;
 
-// An 80-bit number by its sign-and-exponent and significand fields.
-constexpr Float80 Bits(std::uint16_t signExponent, std::uint64_t significand)
-{
-    return Float80{significand, signExponent};
-}
+using testing_support::Bits;
 
 TEST(CurveSine, IsZeroFrom2To63On)
 {
     constexpr Float80 kTwoTo63 = Bits(0x403E, 0x8000000000000000);
-    constexpr Float80 kMax = Bits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+    constexpr Float80 kLargest = Bits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
     EXPECT_TRUE(SameBits(core::CurveSine(kTwoTo63), Bits(0, 0)));
     EXPECT_TRUE(SameBits(core::CurveSine(-kTwoTo63), Bits(0, 0)));
     EXPECT_TRUE(SameBits(core::CurveSine(Bits(0x73E6, 0xD1BA8323FE558C61)), Bits(0, 0))); // 1e4000
-    EXPECT_TRUE(SameBits(core::CurveSine(kMax), Bits(0, 0)));
+    EXPECT_TRUE(SameBits(core::CurveSine(kLargest), Bits(0, 0)));
     EXPECT_NE(core::CurveSine(Bits(0x403D, 0xFFFFFFFFFFFFFFFE)), Float80{}); // 2^63 - 1
     EXPECT_TRUE(SameBits(core::CurveSine(Bits(0x4000, 0xA000000000000000)),  // 2.5
                          Bits(0x3FFE, 0x9935786E7E558405)));
@@ -44,11 +42,7 @@ TEST(CurveSine, IsZeroFrom2To63On)
     }
 }
 
-core::TPlotParameters Params(const std::string &a, const std::string &T, const std::string &fi,
-                             const std::string &tmax)
-{
-    return std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax));
-}
+using testing_support::Params;
 
 core::CurveSpans Spans(const core::TPlotParameters &p)
 {

@@ -1,5 +1,6 @@
 #include "core/graph.h"
 
+#include "tests/support/plot_inputs.h"
 #include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ using testing_support::RecordingCanvas;
 
 namespace {
 
-core::TPlotParameters Params(const char *a, const char *T, const char *fi, const char *tmax)
-{
-    return std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax));
-}
+using testing_support::Params;
 
 // What one drawing left on a recording canvas, sorted by the step that drew it.
 struct Drawn {

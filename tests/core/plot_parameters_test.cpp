@@ -2,6 +2,7 @@
 
 #include "core/commands.h"
 #include "core/numbers.h"
+#include "tests/support/float80_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ using core::InputField;
 
 namespace {
 
-constexpr Float80 Bits(std::uint16_t signExponent, std::uint64_t significand)
-{
-    return Float80{significand, signExponent};
-}
+using testing_support::Bits;
 
 struct Texts {
     const char *T, *fi, *a, *tmax;

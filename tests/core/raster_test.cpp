@@ -1,6 +1,7 @@
 #include "core/raster.h"
 
 #include "core/graph.h"
+#include "tests/support/plot_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -493,10 +494,11 @@ TEST(Raster, WithoutATextPainterTextPaintsNothingAndTheCurrentPointStays)
     EXPECT_EQ(ColoursIn(raster, 4, 2, 8, 3), std::set<Color>{Black});
 }
 
-core::TPlotParameters Params(const char *a, const char *tmax, const char *T = "3",
+// The inputs a and tmax, with the start values' T and fi unless given.
+core::TPlotParameters Inputs(const char *a, const char *tmax, const char *T = "3",
                              const char *fi = "1")
 {
-    return std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax));
+    return testing_support::Params(a, T, fi, tmax);
 }
 
 std::vector<Color> DrawOn(Raster &raster, const core::TPlotParameters &p, const char *tmaxText,
@@ -512,7 +514,7 @@ std::vector<Color> DrawOn(Raster &raster, const core::TPlotParameters &p, const 
 TEST(DrawGraphOnRaster, TheSameInputsTwiceRepaintEveryPixelInTheSecondColour)
 {
     FakeText fake;
-    const auto p = Params("2.5", "5");
+    const auto p = Inputs("2.5", "5");
     auto twice = MakeRaster(625, 433, fake.Painter());
     std::int32_t index = 0;
     const auto first = DrawOn(twice, p, "5", index);
@@ -542,13 +544,13 @@ TEST(DrawGraphOnRaster, DistinctGridLinesGiveTheSamePictureAsEveryLine)
     FakeText fake;
     for (const auto &in : inputs) {
         SCOPED_TRACE(std::string(in.a) + " " + in.tmax);
-        const auto p = Params(in.a, in.tmax, "0.7", "-0.25");
+        const auto p = Inputs(in.a, in.tmax, "0.7", "-0.25");
         auto distinct = MakeRaster(625, 433, fake.Painter());
         auto literal = MakeRaster(625, 433, fake.Painter());
         std::int32_t i1 = 4, i2 = 4;
         // over an earlier graph, so that white gaps and overdrawn lines both show
-        DrawOn(distinct, Params("3", "4"), "4", i1);
-        DrawOn(literal, Params("3", "4"), "4", i2);
+        DrawOn(distinct, Inputs("3", "4"), "4", i1);
+        DrawOn(literal, Inputs("3", "4"), "4", i2);
         const auto a = DrawOn(distinct, p, in.tmax, i1);
         const auto b = DrawOn(literal, p, in.tmax, i2, true);
         EXPECT_EQ(a, b);
@@ -559,7 +561,7 @@ TEST(DrawGraphOnRaster, ExtremeInputsDrawTheirGridAcrossTheWholePicture)
 {
     auto raster = MakeRaster(625, 433);
     std::int32_t index = 0;
-    const auto img = DrawOn(raster, Params("4000000", "3500000"), "3500000", index);
+    const auto img = DrawOn(raster, Inputs("4000000", "3500000"), "3500000", index);
     // With a second and a unit on nearly every column and row, the dotted grid covers the
     // picture; the curve and axes stay.
     EXPECT_GT(std::count(img.begin(), img.end(), Black), 625 * 433 / 4);
@@ -571,7 +573,7 @@ TEST(DrawGraphOnRaster, AScaledScreensRasterIsDrawnAtItsDevicePixelSize)
     FakeText fake;
     auto raster = MakeRaster(1250, 866, fake.Painter(), 192);
     std::int32_t index = 0;
-    DrawOn(raster, Params("2.5", "5"), "5", index);
+    DrawOn(raster, Inputs("2.5", "5"), "5", index);
     EXPECT_EQ(raster.Width(), 1250);
     EXPECT_EQ(raster.Height(), 866);
     // The t axis is row 866 / 2 up to the right column; labels are 12 points at 192 dpi.

@@ -6,6 +6,7 @@
 #include "core/commands.h"
 #include "core/numbers.h"
 #include "core/raster.h"
+#include "tests/support/plot_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ namespace {
 
 using core::InputField;
 
-// A screen of ratio r with the designed 625 x 433 picture in device pixels.
-struct Screen {
-    double r;
-    int width, height;
-};
+using testing_support::Screen;
 constexpr Screen kOne{1.0, 625, 433};
 constexpr Screen kOneAndAQuarter{1.25, 781, 542};
 constexpr Screen kOneAndAHalf{1.5, 938, 650};

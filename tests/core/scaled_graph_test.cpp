@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/raster.h"
 
+#include "tests/support/plot_inputs.h"
 #include "tests/support/recording_canvas.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,7 @@ using testing_support::Op;
 using testing_support::Operation;
 using testing_support::RecordingCanvas;
 
-core::TPlotParameters Params(const char *a, const char *T, const char *fi, const char *tmax)
-{
-    return std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax));
-}
+using testing_support::Params;
 
 struct Label {
     int x, y; // the top-left corner at scale 1 on the 625 x 433 picture
@@ -36,13 +34,7 @@ struct Label {
 const Label kLabels[] = {{611, 221, "5"}, {10, 223, "0"}, {611, 196, "t"},
                          {10, 1, "y"},    {25, 5, "3"},   {25, 412, "-3"}};
 
-// A picture of ratio r: the designed 625 x 433 in device pixels, as a screen or a browser gives it
-// (each edge rounded to a whole device pixel, so the size may be a pixel more or less than
-// 625 r x 433 r).
-struct Screen {
-    double r;
-    int width, height;
-};
+using testing_support::Screen;
 const Screen kScreens[] = {{1.25, 781, 541},  {1.25, 781, 542},  {1.5, 938, 650}, {1.5, 937, 649},
                            {1.75, 1094, 758}, {1.75, 1093, 757}, {2, 1250, 866},  {3, 1875, 1299},
                            {0.9, 563, 390},   {1.1, 688, 476}};

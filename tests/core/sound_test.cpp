@@ -1,6 +1,7 @@
 #include "core/sound.h"
 
 #include "core/numbers.h"
+#include "tests/support/trace_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,8 @@ namespace sound = core::sound;
 
 constexpr int kRate = SoundBuffer::kSampleRate;
 
-GraphTrace Trace(const std::string &a, const std::string &T, const std::string &fi,
-                 const std::string &tmax)
-{
-    return *GraphTrace::Make(
-        std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax)), {625, 433, 20});
-}
-
-Float80 Num(const std::string &text) { return core::TextToFloat(text).value(); }
+using testing_support::Num;
+using testing_support::Trace;
 
 std::int64_t Left(const SoundBuffer &s, std::int64_t frame)
 {

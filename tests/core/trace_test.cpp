@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/trace_text.h"
 #include "tests/support/recording_canvas.h"
+#include "tests/support/trace_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +26,11 @@ using core::GraphTrace;
 using core::TracePoint;
 namespace kind = core::point_kind;
 
-constexpr core::TraceGeometry kPicture{625, 433, 20};
+using testing_support::kPicture;
+using testing_support::Num;
+using testing_support::Params;
+using testing_support::Trace;
 constexpr std::int64_t kMaxM = 5871781006564002452; // floor(2^64 / pi)
-
-core::TPlotParameters Params(const std::string &a, const std::string &T, const std::string &fi,
-                             const std::string &tmax)
-{
-    return std::get<core::TPlotParameters>(core::ReadPlotParameters(T, fi, a, tmax));
-}
-
-GraphTrace Trace(const std::string &a, const std::string &T, const std::string &fi,
-                 const std::string &tmax, core::TraceGeometry geometry = kPicture)
-{
-    const std::optional<GraphTrace> trace = GraphTrace::Make(Params(a, T, fi, tmax), geometry);
-    if (!trace)
-        throw std::runtime_error("no trace for a=" + a + " T=" + T + " fi=" + fi + " tmax=" + tmax);
-    return *trace;
-}
-
-Float80 Num(const std::string &text) { return core::TextToFloat(text).value(); }
 
 // How many 80-bit numbers lie between two finite numbers of the same sign (0 when equal).
 core::UInt128 UlpsBetween(Float80 x, Float80 y)

@@ -2,6 +2,7 @@
 
 #include "core/forms.h"
 #include "core/numbers.h"
+#include "tests/support/trace_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 using core::Float80;
 namespace kind = core::point_kind;
 
-Float80 Num(const std::string &text) { return core::TextToFloat(text).value(); }
+using testing_support::Num;
 
 TEST(TraceNumber, FourSignificantDigitsExactValuesExactly)
 {

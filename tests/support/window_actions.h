@@ -9,8 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QByteArray>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QString>
@@ -53,6 +56,16 @@ struct Program {
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 };
+
+// The menu open now, if one is.
+inline QMenu *OpenMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+
+// The bytes of a file, none if it cannot be read.
+inline QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // A click on a control, as the user gives it.
 inline void Click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }

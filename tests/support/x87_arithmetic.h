@@ -5,6 +5,7 @@
 // target.
 
 #include "core/number/float80.h"
+#include "tests/support/float80_bits.h"
 #include "tests/support/x87_oracle.h"
 
 #include <cstdio>
@@ -38,13 +39,7 @@ inline number::Float80 Software(Op op, number::Float80 x, number::Float80 y, uns
     return {};
 }
 
-inline std::string Hex(number::Float80 x)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04x:%016llx", x.signExponent,
-                  static_cast<unsigned long long>(x.significand));
-    return buffer;
-}
+using testing_support::Hex;
 
 } // namespace oracle
 

@@ -33,7 +33,7 @@ const QColor Black(0, 0, 0), White(255, 255, 255), Red(255, 0, 0), Green(0, 128,
 // crosses no grid line, with the curve's row there.
 const QPoint CurvePoints[] = {{0, 155}, {100, 393}, {171, 306}, {322, 60}, {473, 396}};
 
-using Field = QLineEdit *(*)(ui::TForm1 &);
+using FieldOf = QLineEdit *(*)(ui::TForm1 &);
 QLineEdit *Edit1(ui::TForm1 &f) { return f.Edit1; }
 QLineEdit *Edit2(ui::TForm1 &f) { return f.Edit2; }
 QLineEdit *Edit3(ui::TForm1 &f) { return f.Edit3; }
@@ -89,7 +89,7 @@ TEST_F(Commands, KresleniDrawsTheBlackGraphOfTheInitialInputs)
 struct WrongInputCase {
     const char *name;
     std::function<void(ui::TForm1 &)> prepare;
-    Field field;
+    FieldOf field;
     const char *message;
     Qt::Key answer; // the key that closes the box
 };
@@ -184,7 +184,7 @@ TEST_F(Commands, AWrongFieldThatHadTheFocusAlreadyIsSelectedAgain)
 struct NewInputCase {
     const char *name;
     QPushButton *(*button)(ui::TForm1 &);
-    Field emptied;
+    FieldOf emptied;
 };
 
 void PrintTo(const NewInputCase &c, std::ostream *os) { *os << c.name; }

@@ -127,7 +127,7 @@ void RightClickAt(ui::TForm1 &f, QPoint p = {300, 200})
     QTest::mouseClick(f.windowHandle(), Qt::RightButton, {}, f.obrazek->mapTo(&f, p));
 }
 
-QMenu *OpenMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+using testing_support::OpenMenu;
 
 // Chooses an item of the open menu with the mouse.
 void Choose(QAction *item)

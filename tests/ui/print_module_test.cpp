@@ -27,11 +27,7 @@ using PrintingWithoutAModule = Windows;
 
 const QString BuiltModule = QStringLiteral(KMITAVKA_PRINT_MODULE_FILE);
 
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing_support::Contents;
 
 TEST(PrintModuleStamp, IsTheBuiltModulesSizeAndHash)
 {

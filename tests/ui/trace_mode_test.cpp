@@ -150,7 +150,7 @@ TEST_P(Entering, StartsAtTheLastGraphAndEscGivesTheFocusBack)
     EXPECT_TRUE(Trace().ReadoutLines().isEmpty());
 }
 
-QMenu *OpenMenu() { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }
+using testing_support::OpenMenu;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Ways, Entering, ::testing::Values(
@@ -605,11 +605,7 @@ TEST_F(Tracing, WithoutASoundDeviceTheGraphsSoundSaysSoInANotice)
 
 const QString BuiltSoundModule = QStringLiteral(KMITAVKA_SOUND_MODULE_FILE);
 
-QByteArray Contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testing_support::Contents;
 
 TEST(SoundModuleStamp, IsTheBuiltModulesSizeAndHash)
 {

@@ -1,4 +1,5 @@
 #include "core/number/checked.h"
+#include "tests/support/float80_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@ using number::FloatFault;
 
 namespace {
 
-// An 80-bit number by its sign-and-exponent and significand fields.
-constexpr Float80 Bits(std::uint16_t signExponent, std::uint64_t significand)
-{
-    return Float80{significand, signExponent};
-}
+using testing_support::Bits;
 
 constexpr Float80 kTwoTo63 = Bits(0x403E, 0x8000000000000000);
 constexpr Float80 kMax = Bits(0x7FFE, 0xFFFFFFFFFFFFFFFF);

@@ -1,5 +1,6 @@
 #include "core/number/decimal.h"
 #include "tests/support/decimal_texts.h"
+#include "tests/support/float80_bits.h"
 #include "tests/support/x87_oracle.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +74,7 @@ struct BitsCase {
     std::optional<Float80> bits;
 };
 
-constexpr Float80 Bits(std::uint16_t signExponent, std::uint64_t significand)
-{
-    return Float80{significand, signExponent};
-}
+using testing_support::Bits;
 
 // Results of the x87 unit's C library (strtold in the "C" locale) for the same texts.
 const BitsCase kExactBits[] = {

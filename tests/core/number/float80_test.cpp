@@ -3,6 +3,7 @@
 // also checked against the x87 unit, so the table itself cannot be wrong.
 
 #include "core/number/float80.h"
+#include "tests/support/float80_bits.h"
 #include "tests/support/x87_arithmetic.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,9 @@ using number::Int128;
 
 namespace {
 
-constexpr Float80 Bits(std::uint16_t signExponent, std::uint64_t significand)
-{
-    return Float80{significand, signExponent};
-}
+using testing_support::Bits;
 
-std::string Hex(Float80 x)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04x:%016llx", x.signExponent,
-                  static_cast<unsigned long long>(x.significand));
-    return buffer;
-}
+using testing_support::Hex;
 
 constexpr Float80 kOne = Bits(0x3FFF, 0x8000000000000000);
 constexpr Float80 kTwo = Bits(0x4000, 0x8000000000000000);

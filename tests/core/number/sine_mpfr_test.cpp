@@ -6,6 +6,7 @@
 #include "core/number/sine.h"
 #include "core/number/sine_tables.h"
 
+#include "tests/support/float80_bits.h"
 #include "tests/support/mpfr_oracle.h"
 #include "tests/support/x87_oracle.h"
 
@@ -23,15 +24,9 @@ using number::Float80;
 namespace {
 
 constexpr int kBias = Float80::kBias;
-constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+using testing_support::kTop;
 
-std::string Bits(Float80 x)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%04X:%016llX", static_cast<unsigned>(x.signExponent),
-                  static_cast<unsigned long long>(x.significand));
-    return text;
-}
+using testing_support::Hex;
 
 // splitmix64: a fixed sequence of arguments on every run.
 class Random {
@@ -100,7 +95,7 @@ Float80 Reference(Float80 x, mpfr_t wide, mpfr_t narrow, mpfr_t argument)
     const Float80 viaWide = oracle::GetFloat80(narrow);
     mpfr_sin(narrow, argument, MPFR_RNDN);
     const Float80 direct = oracle::GetFloat80(narrow);
-    EXPECT_TRUE(SameBits(viaWide, direct)) << "double rounding at " << Bits(x);
+    EXPECT_TRUE(SameBits(viaWide, direct)) << "double rounding at " << Hex(x);
     return direct;
 }
 
@@ -134,8 +129,8 @@ protected:
         ++counts.arguments;
         if (!SameBits(got, expected)) {
             ++counts.wrong;
-            ADD_FAILURE() << "sin " << Bits(x) << ": " << Bits(got) << ", correctly rounded "
-                          << Bits(expected);
+            ADD_FAILURE() << "sin " << Hex(x) << ": " << Hex(got) << ", correctly rounded "
+                          << Hex(expected);
         }
         Float80 fast;
         if (x.biasedExponent() >= kBias - 32 && !number::sine_detail::SineFast(x, fast))
@@ -207,13 +202,13 @@ TEST_F(SineAgainstMpfr, EveryBinadeFrom2To63On)
         const Float80 expected = Reference(x, wide_, narrow_, argument_);
         Float80 result;
         if (number::sine_detail::SineFast(x, result)) {
-            EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Bits(x);
+            EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Hex(x);
         }
         for (const int words : {2, 3, 8, 16}) {
             if (number::sine_detail::SineCareful(x, words, result)) {
-                EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Bits(x);
+                EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Hex(x);
             } else {
-                EXPECT_NE(words, 16) << "16 words undecided, sin " << Bits(x);
+                EXPECT_NE(words, 16) << "16 words undecided, sin " << Hex(x);
             }
         }
     }
@@ -287,8 +282,8 @@ TEST_F(SineAgainstMpfr, CarefulStageAtEveryPrecision)
             ++decided;
             const Float80 expected = Reference(x, wide_, narrow_, argument_);
             EXPECT_TRUE(SameBits(result, expected))
-                << words << " words, sin " << Bits(x) << ": " << Bits(result)
-                << ", correctly rounded " << Bits(expected);
+                << words << " words, sin " << Hex(x) << ": " << Hex(result)
+                << ", correctly rounded " << Hex(expected);
         }
         std::printf("careful stage, %d words: decided %ld of %zu\n", words, decided,
                     arguments.size());

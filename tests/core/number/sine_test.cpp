@@ -14,13 +14,7 @@ using number::Float80;
 
 namespace {
 
-std::string Bits(Float80 x)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%04X:%016llX", static_cast<unsigned>(x.signExponent),
-                  static_cast<unsigned long long>(x.significand));
-    return text;
-}
+using testing_support::Hex;
 
 Float80 Make(std::uint16_t signExponent, std::uint64_t significand)
 {
@@ -38,6 +32,7 @@ struct Case {
 // the nearest midpoint between two 80-bit numbers, in units of the result's last place: the
 // small distances are the cases that need the careful stage.
 #include "sine_known.inc"
+#include "tests/support/float80_bits.h"
 
 TEST(SineTable, KnownArgumentsGiveTheCorrectlyRoundedBits)
 {
@@ -45,8 +40,8 @@ TEST(SineTable, KnownArgumentsGiveTheCorrectlyRoundedBits)
         const Float80 x = Make(c.argumentSignExponent, c.argumentSignificand);
         const Float80 expected = Make(c.sineSignExponent, c.sineSignificand);
         EXPECT_TRUE(SameBits(number::SineFloat80(x), expected))
-            << "sin " << Bits(x) << " = " << Bits(number::SineFloat80(x)) << ", expected "
-            << Bits(expected);
+            << "sin " << Hex(x) << " = " << Hex(number::SineFloat80(x)) << ", expected "
+            << Hex(expected);
     }
 }
 
@@ -55,7 +50,7 @@ TEST(SineTable, OddFunction)
     for (const Case &c : kKnown) {
         const Float80 x = Make(c.argumentSignExponent ^ 0x8000, c.argumentSignificand);
         const Float80 expected = Make(c.sineSignExponent ^ 0x8000, c.sineSignificand);
-        EXPECT_TRUE(SameBits(number::SineFloat80(x), expected)) << "sin " << Bits(x);
+        EXPECT_TRUE(SameBits(number::SineFloat80(x), expected)) << "sin " << Hex(x);
     }
 }
 
@@ -68,13 +63,13 @@ TEST(SineTable, BothStagesAgreeWithTheTable)
         const Float80 expected = Make(c.sineSignExponent, c.sineSignificand);
         Float80 result;
         if (number::sine_detail::SineFast(x, result)) {
-            EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Bits(x);
+            EXPECT_TRUE(SameBits(result, expected)) << "fast stage, sin " << Hex(x);
         }
         for (const int words : {2, 4, 8, 16}) {
             if (number::sine_detail::SineCareful(x, words, result)) {
-                EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Bits(x);
+                EXPECT_TRUE(SameBits(result, expected)) << words << " words, sin " << Hex(x);
             } else {
-                EXPECT_NE(words, 16) << "16 words undecided, sin " << Bits(x);
+                EXPECT_NE(words, 16) << "16 words undecided, sin " << Hex(x);
             }
         }
     }
@@ -99,7 +94,7 @@ struct Special {
     Float80 sine;
 };
 
-constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+using testing_support::kTop;
 const Float80 kDefaultNaN = Make(0xFFFF, 0xC000000000000000ULL);
 
 // Zeros, denormals and tiny arguments give themselves; the rules outside the finite numbers.
@@ -124,8 +119,8 @@ TEST(SineTable, ZerosDenormalsTinyAndTheRulesOutsideTheFiniteNumbers)
 {
     for (const Special &s : kSpecial)
         EXPECT_TRUE(SameBits(number::SineFloat80(s.argument), s.sine))
-            << s.what << ": " << Bits(number::SineFloat80(s.argument)) << ", expected "
-            << Bits(s.sine);
+            << s.what << ": " << Hex(number::SineFloat80(s.argument)) << ", expected "
+            << Hex(s.sine);
 }
 
 } // namespace
