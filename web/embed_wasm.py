@@ -19,13 +19,17 @@ WRAPPER = '''// {name}: the emscripten module with its WebAssembly embedded (web
 // (gzip, brotli) finds the module's repeats byte for byte, which base64 hides: gzip -9 makes 62
 // KiB of it, against 73 KiB of the same module in base64.
 var {name} = (function (wasmHex) {{
+  // The digits' character codes copied out natively first: a loop over bytes runs faster than one
+  // over a string's characters (this runs once, mostly before the engine optimises it). A digit's
+  // value is its code's low four bits, plus 9 for the letters a-f (codes 0x61-0x66).
   const fromHex = (hex) => {{
-    const digit = (at) => {{
-      const c = hex.charCodeAt(at);
-      return c < 58 ? c - 48 : c - 87;
-    }};
+    const codes = new Uint8Array(hex.length);
+    new TextEncoder().encodeInto(hex, codes);
     const bytes = new Uint8Array(hex.length >> 1);
-    for (let i = 0; i < bytes.length; ++i) bytes[i] = (digit(2 * i) << 4) | digit(2 * i + 1);
+    for (let i = 0, j = 0; i < bytes.length; ++i, j += 2) {{
+      const high = codes[j], low = codes[j + 1];
+      bytes[i] = (((high & 15) + (high >> 6) * 9) << 4) | ((low & 15) + (low >> 6) * 9);
+    }}
     return bytes;
   }};
   const decoded = typeof Uint8Array.fromHex === 'function' ? Uint8Array.fromHex(wasmHex) : fromHex(wasmHex);
