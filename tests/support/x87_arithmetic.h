@@ -8,7 +8,6 @@
 #include "tests/support/float80_bits.h"
 #include "tests/support/x87_oracle.h"
 
-#include <cstdio>
 #include <string>
 
 namespace oracle {
