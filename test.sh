@@ -9,12 +9,25 @@ cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 source scripts/stages.sh
 
-# Every Debian and npm package of every stage, in one go.
-stage setup scripts/setup.sh all install
+# The desktop build's packages first. The rest of every stage's Debian and npm packages install in
+# the background while that builds (on a fresh machine much of it is waiting for the network and
+# the disk); the script never ends with an installation still going on.
+stage setup scripts/setup.sh dev build-packages
+mkdir -p build
+scripts/setup.sh all install >build/setup-rest.log 2>&1 &
+rest=$!
+trap 'wait "$rest" 2>/dev/null || true; print_stage_times' EXIT
+rest_installed() {
+  local status=0
+  wait "$rest" || status=$?
+  cat build/setup-rest.log
+  return "$status"
+}
+stage "build dev" scripts/setup.sh dev
+stage "setup, the rest" rest_installed
 
-# The page (build/web/) first: the browser tests of the dev suite open it in headless Chromium.
+# The page (build/web/) before the dev tests: their browser tests open it in headless Chromium.
 stage "build web" scripts/setup.sh web
-stage "build dev" scripts/setup.sh dev test
 # The JavaScript (the page's, its tests' and its benchmark's) under ESLint.
 stage eslint scripts/check-js.sh
 # Two jobs a core: the browser tests spend much of their time waiting for the page.
