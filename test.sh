@@ -9,14 +9,22 @@ cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
 source scripts/stages.sh
 
-# The desktop build's packages first. The rest of every stage's Debian and npm packages install in
-# the background while that builds (on a fresh machine much of it is waiting for the network and
-# the disk); the script never ends with an installation still going on.
+# The desktop builds' packages first. The rest of every stage's Debian and npm packages install in
+# the background while the normal and the sanitizer builds compile, so that the builds have the
+# processor whenever the installation waits for the network or the disk; the script never ends
+# with an installation still going on.
 stage setup scripts/setup.sh dev build-packages
 mkdir -p build
 scripts/setup.sh all install >build/setup-rest.log 2>&1 &
 rest=$!
-trap 'wait "$rest" 2>/dev/null || true; print_stage_times' EXIT
+rest_finished() {
+  if kill -0 "$rest" 2>/dev/null; then
+    echo "Waiting for the packages still being installed (build/setup-rest.log)"
+    wait "$rest" || true
+  fi
+  print_stage_times
+}
+trap rest_finished EXIT
 rest_installed() {
   local status=0
   wait "$rest" || status=$?
@@ -24,6 +32,7 @@ rest_installed() {
   return "$status"
 }
 stage "build dev" scripts/setup.sh dev
+stage "build asan" scripts/setup.sh asan
 stage "setup, the rest" rest_installed
 
 # The page (build/web/) before the dev tests: their browser tests open it in headless Chromium.
@@ -34,9 +43,19 @@ stage eslint scripts/check-js.sh
 stage "test dev" ctest --preset dev -j $((2 * jobs))
 
 # The core and its tests on other targets: 64-bit ARM (cross g++, run under qemu-user) and
-# WebAssembly (emscripten, run under node).
+# WebAssembly (emscripten, run under node), both built at once (each alone leaves a core idle while
+# it links and while its largest test compiles).
+build_other_targets() {
+  local status=0 wasm
+  scripts/setup.sh wasm-core >build/wasm-core.log 2>&1 &
+  wasm=$!
+  scripts/setup.sh arm64 || status=$?
+  wait "$wasm" || status=$?
+  cat build/wasm-core.log
+  return "$status"
+}
+stage "build arm64, wasm-core" build_other_targets
 for preset in arm64 wasm-core; do
-  stage "build $preset" scripts/setup.sh "$preset" test
   stage "test $preset" ctest --preset "$preset" -j "$jobs"
 done
 
@@ -44,5 +63,6 @@ done
 # libFuzzer (clang, ASan + UBSan): the seeds, then about a minute each of fuzzing from a fixed seed.
 stage fuzzing fuzz/run.sh 60 1
 
-stage "build asan" scripts/setup.sh asan test
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (built after the dev
+# build).
 stage "test asan" ctest --preset asan -j "$jobs"
